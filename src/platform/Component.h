@@ -1,0 +1,65 @@
+#pragma once
+#include <cstddef>
+#include <string>
+
+#include "platform/Object.h"
+#include "platform/Routine.h"
+
+namespace hotel {
+
+class GameObject;
+class Engine;
+
+// A behaviour attached to a scene object. The engine calls the hooks:
+//  Awake      once, when the object first becomes active in the hierarchy;
+//  OnEnable   each time the component becomes enabled and active in the hierarchy;
+//  Start      once, just before the component's first Update;
+//  Update / FixedUpdate / LateUpdate  per frame / fixed step / after animation;
+//  OnDisable  each time it stops being enabled and active;
+//  OnDestroy  once, at the end of the frame in which it was destroyed (after OnDisable).
+class Component : public Object {
+ public:
+  ~Component() override;
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+  GameObject& gameObject() const { return *owner_; }
+  class Transform& transform() const;
+  const std::string& name() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool value);
+  // Enabled, and its object active in the hierarchy.
+  bool isActiveAndEnabled() const { return enabledState_; }
+
+  // Starts a routine owned by this component. Refused (with a log line) when the
+  // object is inactive, as such a routine would never be resumed.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopAllRoutines();
+
+ protected:
+  // Engine packages run this once, just before Awake (singletons register here).
+  virtual void BeforeAwake() {}
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awakened_ = false;
+  bool started_ = false;
+  bool enabledState_ = false;  // OnEnable delivered and not yet OnDisable
+  bool destroyed_ = false;     // OnDestroy delivered
+  bool destroyQueued_ = false;
+  std::size_t enabledIndex_ = static_cast<std::size_t>(-1);
+};
+
+}  // namespace hotel

@@ -1,0 +1,190 @@
+#include "platform/Engine.h"
+
+#include <algorithm>
+
+#include "platform/KeyValueStorage.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+
+namespace hotel {
+namespace {
+Engine* currentEngine = nullptr;
+// A stalled window must not turn into a burst of fixed steps.
+constexpr double kMaxFrameStep = 0.25;
+}  // namespace
+
+Engine::Engine(EngineOptions options)
+    : options_(std::move(options)), rng_(options_.seed), previous_(currentEngine) {
+  currentEngine = this;
+  scenes_ = std::make_unique<SceneManager>();
+  std::filesystem::path assets = options_.assetsDir.empty() ? std::filesystem::path(HOTEL_SOURCE_ASSETS) : options_.assetsDir;
+  resources_ = std::make_unique<Resources>(assets);
+  storage_ = std::make_unique<KeyValueStorage>(options_.dataDir.empty() ? std::filesystem::path{} : options_.dataDir / "settings.json");
+}
+
+Engine::~Engine() {
+  Engine* saved = currentEngine;
+  currentEngine = this;
+  scenes_->UnloadAll();
+  systems_.clear();
+  scenes_.reset();
+  currentEngine = saved == this ? previous_ : saved;
+}
+
+Engine& Engine::Current() { return *currentEngine; }
+bool Engine::HasCurrent() { return currentEngine != nullptr; }
+
+void Engine::RegisterEnabled(Component* c) {
+  c->enabledIndex_ = enabled_.size();
+  enabled_.push_back(c);
+}
+
+void Engine::UnregisterEnabled(Component* c) {
+  if (c->enabledIndex_ < enabled_.size() && enabled_[c->enabledIndex_] == c) {
+    enabled_[c->enabledIndex_] = nullptr;
+    ++holes_;
+  }
+  c->enabledIndex_ = static_cast<std::size_t>(-1);
+}
+
+void Engine::CompactEnabled() {
+  if (holes_ == 0) return;
+  std::erase(enabled_, nullptr);
+  for (std::size_t i = 0; i < enabled_.size(); ++i) enabled_[i]->enabledIndex_ = i;
+  holes_ = 0;
+}
+
+void Engine::Frame(double realDelta) {
+  Engine* saved = currentEngine;
+  currentEngine = this;
+  realDelta = std::clamp(realDelta, 0.0, kMaxFrameStep);
+
+  clock_.frameCount += 1;
+  clock_.unscaledDeltaTime = realDelta;
+  clock_.realTime += realDelta;
+  const double gameDelta = realDelta * clock_.timeScale;
+  clock_.deltaTime = gameDelta;
+
+  scenes_->ProcessOperations();
+
+  for (auto& s : systems_) s->OnInput();
+
+  // Fixed steps run on game time that has accumulated; game time itself advances in
+  // step with them so that FixedUpdate sees consistent clocks.
+  const double frameStartGame = clock_.gameTime;
+  if (clock_.timeScale > 0) {
+    clock_.fixedAccumulator += gameDelta;
+    clock_.inFixedStep = true;
+    double stepped = 0;
+    while (clock_.fixedAccumulator >= Time::kFixedDeltaTime - 1e-9) {
+      clock_.fixedAccumulator -= Time::kFixedDeltaTime;
+      stepped += Time::kFixedDeltaTime;
+      clock_.gameTime = frameStartGame + std::min(stepped, gameDelta);
+      const std::size_t n = enabled_.size();
+      for (std::size_t i = 0; i < n; ++i)
+        if (Component* c = enabled_[i]; c && c->started_) c->FixedUpdate();
+      for (auto& s : systems_) s->OnFixedStep();
+    }
+    clock_.inFixedStep = false;
+  }
+  clock_.gameTime = frameStartGame + gameDelta;
+
+  {
+    const std::size_t n = enabled_.size();
+    for (std::size_t i = 0; i < n; ++i)
+      if (Component* c = enabled_[i]; c && !c->started_) {
+        c->started_ = true;
+        c->Start();
+      }
+    for (std::size_t i = 0; i < n; ++i)
+      if (Component* c = enabled_[i]; c && c->started_) c->Update();
+  }
+
+  routines_.ResumeFrameWaits();
+
+  for (auto& s : systems_) s->OnNavigation(static_cast<float>(gameDelta));
+  for (auto& s : systems_) s->OnAnimate(static_cast<float>(gameDelta), static_cast<float>(realDelta));
+
+  {
+    const std::size_t n = enabled_.size();
+    for (std::size_t i = 0; i < n; ++i)
+      if (Component* c = enabled_[i]; c && c->started_) c->LateUpdate();
+  }
+
+  for (auto& s : systems_) s->OnDraw();
+
+  routines_.ResumeEndOfFrameWaits();
+  FlushDestroyQueue();
+  CompactEnabled();
+  currentEngine = saved;
+}
+
+void Engine::RunFor(double seconds, double step) {
+  const double end = clock_.realTime + seconds - 1e-9;
+  while (clock_.realTime < end) Frame(step);
+}
+
+void Engine::Destroy(GameObject* object) {
+  if (!object || object->destroyQueued_) return;
+  object->destroyQueued_ = true;
+  destroyObjects_.push_back(object);
+}
+
+void Engine::Destroy(Component* component) {
+  if (!component || component->destroyQueued_) return;
+  component->destroyQueued_ = true;
+  destroyComponents_.push_back(component);
+}
+
+void Engine::FlushDestroyQueue() {
+  // Destruction may queue more (OnDestroy destroying others); run until quiet.
+  while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+    auto components = std::move(destroyComponents_);
+    destroyComponents_.clear();
+    for (auto& ref : components) {
+      Component* c = ref.Get();
+      if (!c) continue;
+      if (c->enabledState_) {
+        c->enabledState_ = false;
+        UnregisterEnabled(c);
+        c->OnDisable();
+      }
+      routines_.StopAllOf(c);
+      if (!c->destroyed_) {
+        c->destroyed_ = true;
+        if (c->awakened_) c->OnDestroy();
+      }
+      if (Component* still = ref.Get()) still->gameObject().RemoveComponent(still);
+    }
+    auto objects = std::move(destroyObjects_);
+    destroyObjects_.clear();
+    for (auto& ref : objects) {
+      GameObject* o = ref.Get();
+      if (!o) continue;
+      o->DeliverDestroy();
+      if ((o = ref.Get())) o->Detach();  // the returned owner frees the tree here
+    }
+  }
+}
+
+void Destroy(GameObject* object) {
+  if (Engine::HasCurrent()) Engine::Current().Destroy(object);
+}
+void Destroy(Component* component) {
+  if (Engine::HasCurrent()) Engine::Current().Destroy(component);
+}
+
+// ---- Time facade ----
+
+double Time::time() { return Engine::Current().Clock().gameTime; }
+double Time::realtimeSinceStartup() { return Engine::Current().Clock().realTime; }
+float Time::deltaTime() {
+  auto& c = Engine::Current().Clock();
+  return static_cast<float>(c.inFixedStep ? kFixedDeltaTime : c.deltaTime);
+}
+float Time::unscaledDeltaTime() { return static_cast<float>(Engine::Current().Clock().unscaledDeltaTime); }
+float Time::timeScale() { return static_cast<float>(Engine::Current().Clock().timeScale); }
+void Time::SetTimeScale(float scale) { Engine::Current().Clock().timeScale = scale < 0 ? 0 : scale; }
+std::int64_t Time::frameCount() { return Engine::Current().Clock().frameCount; }
+
+}  // namespace hotel

@@ -1,0 +1,110 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Random.h"
+#include "platform/Routine.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+
+namespace hotel {
+
+class KeyValueStorage;
+class Resources;
+
+// A piece of the engine that takes part in the frame at fixed points (input, trigger
+// detection, navigation, animation, drawing). Systems run in the order they were added.
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  virtual void OnInput() {}
+  virtual void OnFixedStep() {}
+  virtual void OnNavigation(float deltaTime) {}
+  virtual void OnAnimate(float deltaTime, float unscaledDeltaTime) {}
+  virtual void OnDraw() {}
+};
+
+struct EngineOptions {
+  std::uint64_t seed = 1;
+  std::filesystem::path assetsDir;  // empty: the source tree's assets
+  std::filesystem::path dataDir;    // empty: no persistent storage
+};
+
+// Owns the clocks, the scenes, the routines and the systems, and runs the frame.
+// One engine is current at a time; game code reaches it through Time, Random and
+// the scene objects it belongs to.
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();
+  static bool HasCurrent();
+
+  // One frame, in this order: finished scene loads; input; fixed steps of 0.02 s of
+  // game time (none at time scale 0) with trigger detection; Start, then Update;
+  // routines resumed by a frame or time wait; navigation; animation and tweens;
+  // LateUpdate; draw; end-of-frame routines; deferred destruction.
+  void Frame(double realDeltaSeconds);
+  // Runs frames of a fixed real step until `seconds` of real time have passed.
+  void RunFor(double seconds, double step = 1.0 / 60.0);
+
+  ClockState& Clock() { return clock_; }
+  RandomGenerator& Rng() { return rng_; }
+  RoutineScheduler& Routines() { return routines_; }
+  SceneManager& Scenes() { return *scenes_; }
+  KeyValueStorage& Storage() { return *storage_; }
+  Resources& Assets() { return *resources_; }
+  const EngineOptions& Options() const { return options_; }
+
+  // Deferred to the end of the frame: OnDisable then OnDestroy, then the memory goes.
+  void Destroy(GameObject* object);
+  void Destroy(Component* component);
+
+  template <class T, class... Args>
+  T* AddSystem(Args&&... args) {
+    auto s = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = s.get();
+    systems_.push_back(std::move(s));
+    return raw;
+  }
+  template <class T>
+  T* GetSystem() const {
+    for (auto& s : systems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+
+  // Bookkeeping of components whose OnEnable has run (called by the object model).
+  void RegisterEnabled(Component* c);
+  void UnregisterEnabled(Component* c);
+  std::size_t EnabledCount() const { return enabled_.size() - holes_; }
+
+ private:
+  void FlushDestroyQueue();
+  void CompactEnabled();
+  EngineOptions options_;
+  ClockState clock_;
+  RandomGenerator rng_;
+  RoutineScheduler routines_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::unique_ptr<KeyValueStorage> storage_;
+  std::unique_ptr<Resources> resources_;
+  std::vector<std::unique_ptr<EngineSystem>> systems_;
+  std::vector<Component*> enabled_;
+  std::size_t holes_ = 0;
+  std::vector<Ref<GameObject>> destroyObjects_;
+  std::vector<Ref<Component>> destroyComponents_;
+  Engine* previous_ = nullptr;
+};
+
+// Deferred destruction of the current engine's objects.
+void Destroy(GameObject* object);
+void Destroy(Component* component);
+
+}  // namespace hotel

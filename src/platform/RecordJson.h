@@ -1,0 +1,252 @@
+#pragma once
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Object.h"
+#include "platform/Record.h"
+
+namespace hotel {
+
+using Json = nlohmann::json;
+using OrderedJson = nlohmann::ordered_json;
+
+// Resolves names in data (object paths, asset names) while reading scene files.
+class JsonReadContext {
+ public:
+  virtual ~JsonReadContext() = default;
+  virtual Object* ResolveObjectPath(std::string_view path) const { return nullptr; }
+  // A component of the object at `path`, chosen by the caller's type test.
+  virtual Object* ResolveAsset(std::string_view name) const { return nullptr; }
+};
+
+template <class T>
+concept JsonRecord = requires(T& t) { T::VisitFields(t, [](const char*, auto&) {}); };
+
+// Extension point: specialise for types that are neither records nor built-in.
+template <class T, class = void>
+struct JsonTraits;
+
+namespace json_detail {
+
+inline double FloatToDouble(float f) {
+  // Keeps 0.1f as 0.1 in the text instead of 0.100000001490116.
+  if (!std::isfinite(f)) return 0.0;
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, f);
+  double d = f;
+  std::from_chars(buf, r.ptr, d);
+  return d;
+}
+
+template <class T>
+void Write(OrderedJson& out, const T& value);
+template <class T>
+bool Read(const Json& in, T& value, const JsonReadContext* ctx);
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+
+template <class T>
+void Write(OrderedJson& out, const T& value) {
+  if constexpr (std::is_same_v<T, bool>) {
+    out = value;
+  } else if constexpr (std::is_enum_v<T>) {
+    out = static_cast<std::underlying_type_t<T>>(value);
+  } else if constexpr (std::is_integral_v<T>) {
+    out = value;
+  } else if constexpr (std::is_same_v<T, float>) {
+    out = FloatToDouble(value);
+  } else if constexpr (std::is_floating_point_v<T>) {
+    out = std::isfinite(value) ? static_cast<double>(value) : 0.0;
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    out = value;
+  } else if constexpr (IsVector<T>::value) {
+    out = OrderedJson::array();
+    for (const auto& item : value) {
+      OrderedJson j;
+      Write(j, item);
+      out.push_back(std::move(j));
+    }
+  } else if constexpr (IsOptional<T>::value) {
+    if (value) Write(out, *value);
+    else out = nullptr;
+  } else if constexpr (JsonRecord<T>) {
+    out = OrderedJson::object();
+    T::VisitFields(value, [&](const char* name, const auto& field) { Write(out[name], field); });
+  } else {
+    JsonTraits<T>::Write(out, value);
+  }
+}
+
+template <class T>
+bool ReadInteger(const Json& in, T& value) {
+  if (in.is_number_integer()) {
+    if (in.is_number_unsigned()) {
+      const auto u = in.get<std::uint64_t>();
+      if (u > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) return false;
+      value = static_cast<T>(u);
+      return true;
+    }
+    const auto i = in.get<std::int64_t>();
+    if (i < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
+        i > static_cast<std::int64_t>(std::numeric_limits<T>::max()))
+      return false;
+    value = static_cast<T>(i);
+    return true;
+  }
+  if (in.is_number_float()) {
+    const double d = in.get<double>();
+    if (!std::isfinite(d) || d != std::trunc(d) || d < static_cast<double>(std::numeric_limits<T>::min()) ||
+        d > static_cast<double>(std::numeric_limits<T>::max()))
+      return false;
+    value = static_cast<T>(d);
+    return true;
+  }
+  return false;
+}
+
+// Reads `in` into `value`; on a type mismatch leaves `value` as it was and says false.
+template <class T>
+bool Read(const Json& in, T& value, const JsonReadContext* ctx) {
+  if constexpr (std::is_same_v<T, bool>) {
+    if (in.is_boolean()) return value = in.get<bool>(), true;
+    if (in.is_number_integer()) return value = in.get<std::int64_t>() != 0, true;
+    return false;
+  } else if constexpr (std::is_enum_v<T>) {
+    std::underlying_type_t<T> raw{};
+    if (!ReadInteger(in, raw)) return false;
+    value = static_cast<T>(raw);
+    return true;
+  } else if constexpr (std::is_integral_v<T>) {
+    return ReadInteger(in, value);
+  } else if constexpr (std::is_floating_point_v<T>) {
+    if (!in.is_number()) return false;
+    value = static_cast<T>(in.get<double>());
+    return true;
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    if (!in.is_string()) return false;
+    value = in.get<std::string>();
+    return true;
+  } else if constexpr (IsVector<T>::value) {
+    if (!in.is_array()) return false;
+    T out;
+    out.reserve(in.size());
+    for (const auto& item : in) {
+      typename T::value_type v{};
+      Read(item, v, ctx);
+      out.push_back(std::move(v));
+    }
+    value = std::move(out);
+    return true;
+  } else if constexpr (IsOptional<T>::value) {
+    if (in.is_null()) return value.reset(), true;
+    typename T::value_type v{};
+    if (!Read(in, v, ctx)) return false;
+    value = std::move(v);
+    return true;
+  } else if constexpr (JsonRecord<T>) {
+    if (!in.is_object()) return false;
+    T::VisitFields(value, [&](const char* name, auto& field) {
+      auto it = in.find(name);
+      if (it != in.end()) Read(*it, field, ctx);
+    });
+    return true;
+  } else {
+    return JsonTraits<T>::Read(in, value, ctx);
+  }
+}
+
+}  // namespace json_detail
+
+template <>
+struct JsonTraits<Vec3> {
+  static void Write(OrderedJson& out, const Vec3& v) {
+    out = OrderedJson{{"x", json_detail::FloatToDouble(v.x)}, {"y", json_detail::FloatToDouble(v.y)},
+                      {"z", json_detail::FloatToDouble(v.z)}};
+  }
+  static bool Read(const Json& in, Vec3& v, const JsonReadContext*) {
+    if (in.is_array() && in.size() >= 2 && in.size() <= 3) {
+      for (auto& c : in)
+        if (!c.is_number()) return false;
+      v = {in[0].get<float>(), in[1].get<float>(), in.size() == 3 ? in[2].get<float>() : 0.f};
+      return true;
+    }
+    if (!in.is_object()) return false;
+    Vec3 out = v;
+    auto get = [&](const char* k, float& f) {
+      if (auto it = in.find(k); it != in.end() && it->is_number()) f = it->get<float>();
+    };
+    get("x", out.x);
+    get("y", out.y);
+    get("z", out.z);
+    v = out;
+    return true;
+  }
+};
+
+template <>
+struct JsonTraits<Vec2> {
+  static void Write(OrderedJson& out, const Vec2& v) {
+    out = OrderedJson{{"x", json_detail::FloatToDouble(v.x)}, {"y", json_detail::FloatToDouble(v.y)}};
+  }
+  static bool Read(const Json& in, Vec2& v, const JsonReadContext* ctx) {
+    Vec3 t(v.x, v.y, 0);
+    if (!JsonTraits<Vec3>::Read(in, t, ctx)) return false;
+    v = {t.x, t.y};
+    return true;
+  }
+};
+
+// Compact JSON text of a record (fields in declaration order, every field present).
+template <class T>
+std::string ToJson(const T& value) {
+  OrderedJson j;
+  json_detail::Write(j, value);
+  return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+template <class T>
+OrderedJson ToJsonValue(const T& value) {
+  OrderedJson j;
+  json_detail::Write(j, value);
+  return j;
+}
+
+// Fills `value` from JSON text: present fields by name, missing ones keep their value,
+// unknown keys ignored. False (with a message) when the text is not a JSON value of
+// the record's shape; `value` may then be partly filled.
+template <class T>
+bool FromJson(std::string_view text, T& value, std::string* error = nullptr, const JsonReadContext* ctx = nullptr) {
+  Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
+  if (doc.is_discarded()) {
+    if (error) *error = "not valid JSON";
+    return false;
+  }
+  if (!json_detail::Read(doc, value, ctx)) {
+    if (error) *error = "JSON does not have the expected shape";
+    return false;
+  }
+  return true;
+}
+
+template <class T>
+bool FromJsonValue(const Json& doc, T& value, const JsonReadContext* ctx = nullptr) {
+  return json_detail::Read(doc, value, ctx);
+}
+
+}  // namespace hotel

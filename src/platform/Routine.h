@@ -1,0 +1,178 @@
+#pragma once
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/Object.h"
+#include "platform/Time.h"
+
+namespace hotel {
+
+class Component;
+
+// A timed routine: a C++20 coroutine owned by a component and resumed only by the
+// engine's scheduler. Write it as a function returning Routine that takes values or
+// handles (never references), and resolve handles again after every co_await.
+//
+// A Routine is lazy: it runs when a component starts it (at once, up to its first
+// wait) or when another routine awaits it (the awaiting routine resumes when it ends).
+class Routine {
+ public:
+  struct promise_type;
+  using Handle = std::coroutine_handle<promise_type>;
+
+  struct promise_type {
+    std::coroutine_handle<> continuation;
+    Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    struct FinalAwaiter {
+      bool await_ready() noexcept { return false; }
+      std::coroutine_handle<> await_suspend(Handle h) noexcept {
+        auto next = h.promise().continuation;
+        return next ? next : std::noop_coroutine();
+      }
+      void await_resume() noexcept {}
+    };
+    FinalAwaiter final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception();
+  };
+
+  Routine() = default;
+  explicit Routine(Handle h) : handle_(h) {}
+  Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+  Routine& operator=(Routine&& o) noexcept {
+    if (this != &o) {
+      Destroy();
+      handle_ = std::exchange(o.handle_, {});
+    }
+    return *this;
+  }
+  ~Routine() { Destroy(); }
+
+  bool Valid() const { return static_cast<bool>(handle_); }
+  bool Done() const { return !handle_ || handle_.done(); }
+
+  // Awaiting a routine runs it as a child of the awaiting one.
+  bool await_ready() const noexcept { return Done(); }
+  std::coroutine_handle<> await_suspend(std::coroutine_handle<> parent) noexcept {
+    handle_.promise().continuation = parent;
+    return handle_;
+  }
+  void await_resume() const noexcept {}
+
+  Handle Release() { return std::exchange(handle_, {}); }
+
+ private:
+  void Destroy() {
+    if (handle_) handle_.destroy();
+    handle_ = {};
+  }
+  Handle handle_;
+};
+
+// Identifies a started routine, for stopping it.
+struct RoutineHandle {
+  std::uint64_t id = 0;
+  bool Valid() const { return id != 0; }
+  bool operator==(const RoutineHandle&) const = default;
+};
+
+// What a suspended routine waits for.
+enum class WaitKind { None, NextFrame, GameTime, RealTime, EndOfFrame, Until };
+
+// Resumes routines at the points of the frame where their waits end.
+class RoutineScheduler {
+ public:
+  struct Entry {
+    std::uint64_t id = 0;
+    Ref<Component> owner;
+    Component* ownerKey = nullptr;  // identity only, for stopping by owner
+    std::coroutine_handle<> root;
+    std::coroutine_handle<> resumePoint;
+    WaitKind wait = WaitKind::None;
+    double until = 0;
+    std::int64_t suspendedFrame = 0;
+    std::function<bool()> predicate;
+    bool running = false;
+    bool stopped = false;
+    bool finished = false;
+  };
+
+  RoutineScheduler() = default;
+  ~RoutineScheduler();
+  RoutineScheduler(const RoutineScheduler&) = delete;
+  RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+  RoutineHandle Start(Component* owner, Routine routine);
+  void Stop(RoutineHandle handle);
+  void StopAllOf(const Component* owner);
+  bool IsRunning(RoutineHandle handle) const;
+  std::size_t Count() const;
+
+  // Frame points: after Update (frame and time waits), and after drawing.
+  void ResumeFrameWaits();
+  void ResumeEndOfFrameWaits();
+
+  // Used by the wait awaitables: the routine being resumed now.
+  static Entry* Current();
+
+ private:
+  void Resume(Entry& entry);
+  void Finish(Entry& entry);
+  void Compact();
+  std::vector<std::unique_ptr<Entry>> entries_;
+  std::uint64_t nextId_ = 1;
+  int depth_ = 0;
+};
+
+namespace detail {
+void SuspendCurrent(std::coroutine_handle<> h, WaitKind kind, double until, std::function<bool()> predicate = {});
+}
+
+// co_await NextFrame(): resume in the next frame, after Update.
+struct NextFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<> h) const { detail::SuspendCurrent(h, WaitKind::NextFrame, 0); }
+  void await_resume() const noexcept {}
+};
+
+// co_await WaitSeconds(GameSeconds(s)): s seconds of game time (frozen at time scale 0).
+struct WaitSeconds {
+  explicit WaitSeconds(GameSeconds s) : seconds(s.value) {}
+  double seconds;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<> h) const;
+  void await_resume() const noexcept {}
+};
+
+// co_await WaitRealtime(RealSeconds(s)): s seconds of real time, whatever the time scale.
+struct WaitRealtime {
+  explicit WaitRealtime(RealSeconds s) : seconds(s.value) {}
+  double seconds;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<> h) const;
+  void await_resume() const noexcept {}
+};
+
+// co_await WaitEndOfFrame(): resume after this frame is drawn.
+struct WaitEndOfFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<> h) const { detail::SuspendCurrent(h, WaitKind::EndOfFrame, 0); }
+  void await_resume() const noexcept {}
+};
+
+// co_await WaitUntil(pred): resume after Update of the first frame in which pred holds
+// (at once when it already holds).
+struct WaitUntil {
+  explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
+  std::function<bool()> predicate;
+  bool await_ready() const { return predicate && predicate(); }
+  void await_suspend(std::coroutine_handle<> h) { detail::SuspendCurrent(h, WaitKind::Until, 0, std::move(predicate)); }
+  void await_resume() const noexcept {}
+};
+
+}  // namespace hotel

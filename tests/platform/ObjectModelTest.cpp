@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include "platform/Engine.h"
+#include "support/EngineFixture.h"
+
+namespace hotel::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class Recorder : public Component {
+ public:
+  explicit Recorder(Journal* j = nullptr, std::string l = "c") : journal(j), label(std::move(l)) {}
+  Journal* journal = nullptr;
+  std::string label = "c";
+  bool startDone = false;
+  void Awake() override { Log("Awake"); }
+  void OnEnable() override { Log("OnEnable"); }
+  void Start() override { Log("Start"); }
+  void Update() override { Log("Update"); }
+  void OnDisable() override { Log("OnDisable"); }
+  void OnDestroy() override { Log("OnDestroy"); }
+  void Log(const std::string& hook) {
+    if (journal) journal->Add(label + "." + hook);
+  }
+};
+
+// Adds a Recorder to another object during its own Update.
+class Spawner : public Component {
+ public:
+  Journal* journal = nullptr;
+  bool done = false;
+  void Update() override {
+    if (done) return;
+    done = true;
+    gameObject().CreateChild("late")->AddComponent<Recorder>(journal, "late");
+  }
+};
+
+class ObjectModel : public EngineFixture {
+ protected:
+  Recorder* AddRecorder(GameObject* o, const std::string& label) {
+    auto* r = o->AddComponent<Recorder>();
+    r->journal = &j;
+    r->label = label;
+    j.Take();  // only what follows counts
+    return r;
+  }
+};
+
+TEST_F(ObjectModel, HooksRunInTheEngineOrder) {
+  auto* o = Make("b");
+  o->SetActive(false);
+  o->AddComponent<Recorder>(&j, "b");
+  EXPECT_TRUE(j.lines.empty()) << "no hook on an inactive object";
+  o->SetActive(true);
+  EXPECT_EQ(j.Take(), (Lines{"b.Awake", "b.OnEnable"}));
+  Frames(1);
+  EXPECT_EQ(j.Take(), (Lines{"b.Start", "b.Update"}));
+  Frames(1);
+  EXPECT_EQ(j.Take(), (Lines{"b.Update"}));
+  o->SetActive(false);
+  o->SetActive(true);
+  EXPECT_EQ(j.Take(), (Lines{"b.OnDisable", "b.OnEnable"})) << "Awake and Start only once";
+  Frames(1);
+  EXPECT_EQ(j.Take(), (Lines{"b.Update"}));
+}
+
+TEST_F(ObjectModel, DisabledComponentIsAwakenedButNotEnabled) {
+  auto* o = Make("a");
+  o->SetActive(false);
+  auto* r = o->AddComponent<Recorder>();
+  r->journal = &j;
+  r->SetEnabled(false);
+  o->SetActive(true);
+  EXPECT_EQ(j.Take(), (Lines{"c.Awake"}));
+  Frames(1);
+  EXPECT_TRUE(j.Take().empty());
+  r->SetEnabled(true);
+  EXPECT_EQ(j.Take(), (Lines{"c.OnEnable"}));
+  Frames(1);
+  EXPECT_EQ(j.Take(), (Lines{"c.Start", "c.Update"}));
+}
+
+TEST_F(ObjectModel, ChildrenFollowTheirParentsActivation) {
+  auto* parent = Make("p");
+  parent->SetActive(false);
+  auto* child = parent->CreateChild("c");
+  auto* r = child->AddComponent<Recorder>();
+  r->journal = &j;
+  EXPECT_FALSE(child->activeInHierarchy());
+  EXPECT_TRUE(child->activeSelf());
+  EXPECT_TRUE(j.lines.empty());
+  parent->SetActive(true);
+  EXPECT_EQ(j.Take(), (Lines{"c.Awake", "c.OnEnable"}));
+  child->SetActive(false);
+  parent->SetActive(false);
+  parent->SetActive(true);
+  EXPECT_EQ(j.Take(), (Lines{"c.OnDisable"})) << "an inactive child stays off when its parent returns";
+}
+
+TEST_F(ObjectModel, StartRunsJustBeforeTheFirstUpdateEvenWhenAddedMidFrame) {
+  auto* o = Make("spawner");
+  o->AddComponent<Spawner>()->journal = &j;
+  Frames(1);
+  // Created during Update: awake and enabled at once, started in the next frame.
+  EXPECT_EQ(j.Take(), (Lines{"late.Awake", "late.OnEnable"}));
+  Frames(1);
+  EXPECT_EQ(j.Take(), (Lines{"late.Start", "late.Update"}));
+}
+
+TEST_F(ObjectModel, DestructionWaitsForTheEndOfTheFrameThenReferencesReadNull) {
+  auto* o = Make("a");
+  auto* child = o->CreateChild("child");
+  AddRecorder(o, "p");
+  AddRecorder(child, "k");
+  Frames(1);
+  j.Take();
+  Ref<GameObject> ref = o;
+  Ref<Component> childComponent = child->GetComponent<Recorder>();
+  Destroy(o);
+  EXPECT_TRUE(ref) << "still there until the frame ends";
+  EXPECT_TRUE(j.lines.empty());
+  Frames(1);
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(childComponent);
+  EXPECT_EQ(j.Take(), (Lines{"p.Update", "k.Update", "p.OnDisable", "k.OnDisable", "k.OnDestroy", "p.OnDestroy"}));
+  EXPECT_EQ(scene->roots().size(), 0u);
+}
+
+TEST_F(ObjectModel, DestroyingOneComponentLeavesTheObject) {
+  auto* o = Make("a");
+  auto* r = AddRecorder(o, "c");
+  Frames(1);
+  j.Take();
+  Ref<Recorder> ref = r;
+  Destroy(r);
+  EXPECT_EQ(o->GetComponent<Recorder>(), nullptr) << "a queued component is no longer found";
+  Frames(1);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(j.Take(), (Lines{"c.Update", "c.OnDisable", "c.OnDestroy"})) << "it still updates in the frame it is destroyed";
+  EXPECT_EQ(scene->Find("a"), o);
+}
+
+TEST_F(ObjectModel, NamesPathsAndTagsAreFound) {
+  auto* canvas = Make("Canvas");
+  auto* play = canvas->CreateChild("PlayState");
+  auto* button = play->CreateChild("PauseButton");
+  button->tag = "Button";
+  EXPECT_EQ(scene->Find("Canvas/PlayState/PauseButton"), button);
+  EXPECT_EQ(canvas->Find("PlayState/PauseButton"), button);
+  EXPECT_EQ(engine.Scenes().Find("Canvas/PlayState"), play);
+  EXPECT_EQ(scene->Find("Canvas/Nope"), nullptr);
+  EXPECT_EQ(button->Path(), "Canvas/PlayState/PauseButton");
+  EXPECT_TRUE(button->CompareTag("Button"));
+  play->SetActive(false);
+  EXPECT_EQ(engine.Scenes().Find("Canvas/PlayState/PauseButton"), nullptr) << "global lookups see active objects only";
+  EXPECT_EQ(scene->Find("Canvas/PlayState/PauseButton"), button);
+}
+
+TEST_F(ObjectModel, WorldPositionsComposeThroughParents) {
+  auto* parent = Make("p");
+  parent->transform.localPosition = {2, 3, 0};
+  parent->transform.localScale = {2, 2, 1};
+  auto* child = parent->CreateChild("c");
+  child->transform.localPosition = {1, 1, -1};
+  EXPECT_EQ(child->transform.position(), Vec3(4, 5, -1));
+  child->transform.SetPosition({0, 0, 0});
+  EXPECT_EQ(child->transform.localPosition, Vec3(-1, -1.5f, 0));
+  child->SetParent(nullptr);
+  EXPECT_EQ(child->transform.position(), Vec3(0, 0, 0)) << "reparenting keeps the world position";
+  EXPECT_EQ(child->parent(), nullptr);
+  EXPECT_EQ(scene->roots().size(), 2u);
+}
+
+TEST_F(ObjectModel, FixedStepsFollowGameTimeAndStopAtTimeScaleZero) {
+  struct Counter : Component {
+    int fixed = 0;
+    void FixedUpdate() override { ++fixed; }
+  };
+  auto* c = Make("a")->AddComponent<Counter>();
+  Frames(60);  // one second at 60 fps: 50 steps of 0.02 s (the first frame only starts it)
+  EXPECT_NEAR(c->fixed, 49, 1);
+  const int before = c->fixed;
+  Time::SetTimeScale(0);
+  Frames(60);
+  EXPECT_EQ(c->fixed, before);
+  EXPECT_NEAR(Time::realtimeSinceStartup(), 2.0, 1e-6);
+  EXPECT_NEAR(Time::time(), 1.0, 1e-6);
+  Time::SetTimeScale(2);
+  Frames(30);
+  EXPECT_NEAR(c->fixed - before, 50, 1);
+  EXPECT_NEAR(Time::time(), 2.0, 1e-6);
+}
+
+}  // namespace
+}  // namespace hotel::test
