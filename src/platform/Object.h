@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace hotel {
 
@@ -34,8 +35,14 @@ class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
+  // T may be an interface that a component implements.
   Ref(T* target) : ptr_(target) {
-    if (target) link_ = static_cast<const Object*>(target)->Link();
+    if (!target) return;
+    const Object* o = nullptr;
+    if constexpr (std::is_base_of_v<Object, T>) o = target;
+    else o = dynamic_cast<const Object*>(target);
+    if (o) link_ = o->Link();
+    else ptr_ = nullptr;
   }
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Ref(const Ref<U>& other) : Ref(other.Get()) {}
