@@ -76,6 +76,8 @@ void GameObject::SetActive(bool value) {
 void GameObject::RefreshActivation() {
   const bool active = activeInHierarchy() && !destroyQueued_;
   if (!Engine::HasCurrent()) return;
+  // A hook that switches this object on or off runs its own refresh; this one stops.
+  auto changed = [&] { return (activeInHierarchy() && !destroyQueued_) != active; };
   Engine& engine = Engine::Current();
   // Index loops: hooks may add components or children.
   for (std::size_t i = 0; i < components_.size(); ++i) {
@@ -84,19 +86,21 @@ void GameObject::RefreshActivation() {
     if (active && !c->awakened_) {
       c->awakened_ = true;
       c->BeforeAwake();
-      if (!activeInHierarchy() || destroyQueued_) return;  // it turned its object off
+      if (changed()) return;
       c->Awake();
-      if (!activeInHierarchy()) return;  // Awake deactivated us; that call did the rest
+      if (changed()) return;
     }
     const bool want = active && c->enabled_ && !c->destroyQueued_;
     if (want && !c->enabledState_) {
       c->enabledState_ = true;
       engine.RegisterEnabled(c);
       c->OnEnable();
+      if (changed()) return;
     } else if (!want && c->enabledState_) {
       c->enabledState_ = false;
       engine.UnregisterEnabled(c);
       c->OnDisable();
+      if (changed()) return;
     }
     if (!active) engine.Routines().StopAllOf(c);
   }

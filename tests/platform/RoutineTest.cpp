@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include "support/EngineFixture.h"
+
+namespace hotel::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class Host : public Component {};
+
+// Counts destruction of a routine's locals, to see a stopped routine's frame go.
+struct Guard {
+  Journal* j;
+  std::string name;
+  ~Guard() { j->Add(name + " freed"); }
+};
+
+Routine Steps(Journal* j) {
+  j->Add("a");
+  co_await NextFrame();
+  j->Add("b");
+  co_await NextFrame();
+  j->Add("c");
+}
+
+Routine GameWait(Journal* j, double seconds) {
+  co_await WaitSeconds(GameSeconds(seconds));
+  j->Add("game " + std::to_string(Time::time()));
+}
+
+Routine RealWait(Journal* j, double seconds) {
+  co_await WaitRealtime(RealSeconds(seconds));
+  j->Add("real");
+}
+
+Routine Child(Journal* j) {
+  Guard g{j, "child"};
+  j->Add("child start");
+  co_await NextFrame();
+  j->Add("child end");
+}
+
+Routine Parent(Journal* j) {
+  Guard g{j, "parent"};
+  j->Add("parent start");
+  co_await Child(j);
+  j->Add("parent after child");
+  co_await NextFrame();
+  j->Add("parent end");
+}
+
+Routine Forever(Journal* j) {
+  Guard g{j, "forever"};
+  for (;;) {
+    j->Add("tick");
+    co_await NextFrame();
+  }
+}
+
+class Routines : public EngineFixture {
+ protected:
+  Host* host = Make("host")->AddComponent<Host>();
+};
+
+TEST_F(Routines, RunAtOnceToTheFirstWaitThenOncePerFrame) {
+  host->StartRoutine(Steps(&j));
+  EXPECT_EQ(j.Take(), (Lines{"a"}));
+  Frames(1);
+  EXPECT_EQ(j.Take(), (Lines{"b"}));
+  Frames(1);
+  EXPECT_EQ(j.Take(), (Lines{"c"}));
+  EXPECT_EQ(engine.Routines().Count(), 0u);
+}
+
+TEST_F(Routines, ResumeAfterUpdateInTheFrameOrder) {
+  struct Updater : Component {
+    Journal* j;
+    explicit Updater(Journal* jj) : j(jj) {}
+    void Update() override { j->Add("update"); }
+    void LateUpdate() override { j->Add("late"); }
+  };
+  auto* u = Make("u")->AddComponent<Updater>(&j);
+  struct Local {
+    static Routine R(Journal* j) {
+      co_await NextFrame();
+      j->Add("routine");
+      co_await WaitEndOfFrame();
+      j->Add("end of frame");
+    }
+  };
+  u->StartRoutine(Local::R(&j));
+  Frames(1);
+  EXPECT_EQ(j.Take(), (Lines{"update", "routine", "late", "end of frame"}));
+}
+
+TEST_F(Routines, GameWaitFreezesAtTimeScaleZeroWhileRealWaitRunsOn) {
+  host->StartRoutine(GameWait(&j, 0.5));
+  host->StartRoutine(RealWait(&j, 0.5));
+  Time::SetTimeScale(0);
+  Frames(60);
+  EXPECT_EQ(j.Take(), (Lines{"real"}));
+  Time::SetTimeScale(1);
+  Frames(29);
+  EXPECT_TRUE(j.lines.empty()) << "0.5 s of game time has not passed yet";
+  Frames(2);
+  ASSERT_EQ(j.lines.size(), 1u);
+  EXPECT_EQ(j.lines[0].rfind("game 0.5", 0), 0u) << j.lines[0];
+}
+
+TEST_F(Routines, AwaitingAnotherRoutineResumesWhenItEnds) {
+  host->StartRoutine(Parent(&j));
+  EXPECT_EQ(j.Take(), (Lines{"parent start", "child start"}));
+  Frames(1);
+  EXPECT_EQ(j.Take(), (Lines{"child end", "child freed", "parent after child"}));
+  Frames(1);
+  EXPECT_EQ(j.Take(), (Lines{"parent end", "parent freed"}));
+}
+
+TEST_F(Routines, EndWithTheirObjectDeactivatedOrDestroyed) {
+  host->StartRoutine(Parent(&j));
+  j.Take();
+  host->gameObject().SetActive(false);
+  EXPECT_EQ(j.Take(), (Lines{"child freed", "parent freed"})) << "stopping frees the awaited child too";
+  host->gameObject().SetActive(true);
+  Frames(3);
+  EXPECT_TRUE(j.Take().empty()) << "a stopped routine does not come back";
+
+  host->StartRoutine(Forever(&j));
+  Destroy(&host->gameObject());
+  Frames(1);
+  EXPECT_EQ(j.Take(), (Lines{"tick", "tick", "forever freed"})) << "runs in its last frame, then goes";
+  EXPECT_EQ(engine.Routines().Count(), 0u);
+}
+
+TEST_F(Routines, StopByHandleOrAllAtOnceAndRefuseOnInactiveObjects) {
+  auto a = host->StartRoutine(Forever(&j));
+  host->StartRoutine(Steps(&j));
+  j.Take();
+  host->StopRoutine(a);
+  EXPECT_FALSE(engine.Routines().IsRunning(a));
+  Frames(1);
+  EXPECT_EQ(j.Take(), (Lines{"forever freed", "b"}));
+  host->StopAllRoutines();
+  Frames(2);
+  EXPECT_TRUE(j.Take().empty());
+
+  host->gameObject().SetActive(false);
+  EXPECT_FALSE(host->StartRoutine(Steps(&j)).Valid());
+  EXPECT_TRUE(j.Take().empty());
+}
+
+TEST_F(Routines, DisablingTheComponentAloneKeepsThemRunning) {
+  host->StartRoutine(Forever(&j));
+  j.Take();
+  host->SetEnabled(false);
+  Frames(1);
+  EXPECT_EQ(j.Take(), (Lines{"tick"}));
+}
+
+TEST_F(Routines, ARoutineMayStopItselfOrDestroyItsOwner) {
+  struct Local {
+    static Routine SelfStop(Ref<Host> host, Journal* j) {
+      Guard g{j, "self"};
+      co_await NextFrame();
+      host->StopAllRoutines();
+      j->Add("still runs to its next wait");
+      co_await NextFrame();
+      j->Add("never");
+    }
+  };
+  host->StartRoutine(Local::SelfStop(host, &j));
+  Frames(2);
+  EXPECT_EQ(j.Take(), (Lines{"still runs to its next wait", "self freed"}));
+}
+
+TEST_F(Routines, WaitUntilChecksEachFrameAndPassesAtOnceWhenTrue) {
+  bool open = false;
+  struct Local {
+    static Routine R(Journal* j, bool* flag) {
+      co_await WaitUntil([flag] { return *flag; });
+      j->Add("opened");
+      co_await WaitUntil([] { return true; });
+      j->Add("no wait");
+    }
+  };
+  host->StartRoutine(Local::R(&j, &open));
+  Frames(3);
+  EXPECT_TRUE(j.lines.empty());
+  open = true;
+  Frames(1);
+  EXPECT_EQ(j.Take(), (Lines{"opened", "no wait"}));
+}
+
+}  // namespace
+}  // namespace hotel::test
