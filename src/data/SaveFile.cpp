@@ -1,0 +1,346 @@
+#include "data/SaveFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <stdexcept>
+#include <utility>
+
+#include "data/Utils.h"
+#include "platform/Log.h"
+#include "platform/Utf16.h"
+
+namespace hotel {
+namespace {
+
+constexpr std::uint8_t kSerializedStreamHeader = 0x00;
+constexpr std::uint8_t kBinaryObjectString = 0x06;
+constexpr std::uint8_t kMessageEnd = 0x0B;
+constexpr std::int32_t kRootId = 1;
+constexpr std::int32_t kHeaderId = -1;
+
+void SetError(std::string* error, std::string text) {
+  if (error) *error = std::move(text);
+}
+
+std::string Hex2(unsigned value) {
+  char buffer[8];
+  std::snprintf(buffer, sizeof buffer, "0x%02X", value & 0xFF);
+  return buffer;
+}
+
+std::string ErrnoText(int code) { return std::strerror(code); }
+
+void AppendInt32(std::string& out, std::int32_t value) {
+  const auto u = static_cast<std::uint32_t>(value);
+  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((u >> shift) & 0xFF));
+}
+
+// Reads the record stream with a bounds check before every field.
+class Reader {
+ public:
+  explicit Reader(std::string_view bytes) : bytes_(bytes) {}
+
+  std::size_t Offset() const { return pos_; }
+  bool AtEnd() const { return pos_ >= bytes_.size(); }
+  std::size_t Left() const { return bytes_.size() - pos_; }
+
+  bool Byte(std::uint8_t& out) {
+    if (Left() < 1) return false;
+    out = static_cast<std::uint8_t>(bytes_[pos_++]);
+    return true;
+  }
+
+  bool Int32(std::int32_t& out) {
+    if (Left() < 4) return false;
+    std::uint32_t u = 0;
+    for (int i = 0; i < 4; ++i) u |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes_[pos_ + i])) << (8 * i);
+    pos_ += 4;
+    out = static_cast<std::int32_t>(u);
+    return true;
+  }
+
+  std::string_view Take(std::size_t n) {
+    std::string_view part = bytes_.substr(pos_, n);
+    pos_ += n;
+    return part;
+  }
+
+ private:
+  std::string_view bytes_;
+  std::size_t pos_ = 0;
+};
+
+// The 7-bit length prefix: at most five bytes, the value a non-negative int32.
+bool ReadLength(Reader& in, std::int32_t& length, std::string& error) {
+  std::uint32_t value = 0;
+  for (int i = 0; i < 5; ++i) {
+    std::uint8_t b = 0;
+    if (!in.Byte(b)) {
+      error = "stream ends inside a string length at offset " + std::to_string(in.Offset());
+      return false;
+    }
+    if (i == 4 && b > 0x07) {
+      error = "string length prefix out of range at offset " + std::to_string(in.Offset() - 1);
+      return false;
+    }
+    value |= static_cast<std::uint32_t>(b & 0x7F) << (7 * i);
+    if ((b & 0x80) == 0) {
+      length = static_cast<std::int32_t>(value);
+      return true;
+    }
+  }
+  return false;  // unreachable: the fifth byte never carries the continuation bit here
+}
+
+std::string PathText(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
+
+bool WriteAll(int fd, std::string_view bytes) {
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Makes a finished rename durable. Best effort: the data itself is already synced.
+void SyncFolder(const std::filesystem::path& folder) {
+  const std::string name = folder.empty() ? std::string(".") : folder.string();
+  const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+bool WriteAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
+  const std::filesystem::path temp = SaveFile::TempPathFor(path);
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (fd < 0) {
+    const int code = errno;
+    SetError(error, "cannot create " + PathText(temp) + ": " + ErrnoText(code));
+    return false;
+  }
+  const char* step = nullptr;
+  if (!WriteAll(fd, bytes))
+    step = "write";
+  else if (::fsync(fd) != 0)
+    step = "flush";
+  int code = step ? errno : 0;
+  if (::close(fd) != 0 && !step) {
+    step = "close";
+    code = errno;
+  }
+  if (!step && ::rename(temp.c_str(), path.c_str()) != 0) {
+    step = "replace";
+    code = errno;
+  }
+  if (step) {
+    ::unlink(temp.c_str());
+    SetError(error, std::string("cannot ") + step + " save file " + PathText(path) + ": " + ErrnoText(code));
+    return false;
+  }
+  SyncFolder(path.parent_path());
+  return true;
+}
+
+// Renames without replacing an existing file. Returns 0, or the errno of the failure.
+int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+#ifdef RENAME_NOREPLACE
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
+#endif
+  // The file system cannot refuse to replace; the caller checked that `to` is free.
+  std::error_code ec;
+  if (std::filesystem::exists(std::filesystem::symlink_status(to, ec))) return EEXIST;
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+std::filesystem::path SaveFile::TempPathFor(const std::filesystem::path& path) {
+  std::filesystem::path temp = path;
+  temp += ".tmp";
+  return temp;
+}
+
+std::string SaveFile::EncodeNrbfString(const std::u16string& text) {
+  const std::string utf8 = Utf16::ToUtf8(text);
+  if (utf8.size() > static_cast<std::size_t>(INT32_MAX)) throw std::length_error("save text too long");
+  std::string out;
+  out.reserve(utf8.size() + 32);
+  out.push_back(static_cast<char>(kSerializedStreamHeader));
+  AppendInt32(out, kRootId);
+  AppendInt32(out, kHeaderId);
+  AppendInt32(out, 1);  // major version
+  AppendInt32(out, 0);  // minor version
+  out.push_back(static_cast<char>(kBinaryObjectString));
+  AppendInt32(out, kRootId);
+  auto length = static_cast<std::uint32_t>(utf8.size());
+  do {
+    std::uint8_t b = length & 0x7F;
+    length >>= 7;
+    if (length != 0) b |= 0x80;
+    out.push_back(static_cast<char>(b));
+  } while (length != 0);
+  out += utf8;
+  out.push_back(static_cast<char>(kMessageEnd));
+  return out;
+}
+
+std::optional<std::u16string> SaveFile::DecodeNrbfString(std::string_view bytes, std::string* error) {
+  Reader in(bytes);
+  auto fail = [&](std::string text) -> std::optional<std::u16string> {
+    SetError(error, std::move(text));
+    return std::nullopt;
+  };
+
+  std::uint8_t type = 0;
+  if (!in.Byte(type)) return fail("stream is empty");
+  if (type != kSerializedStreamHeader) return fail("not a serialization stream: first record type is " + Hex2(type));
+  std::int32_t rootId = 0, headerId = 0, major = 0, minor = 0;
+  if (!in.Int32(rootId) || !in.Int32(headerId) || !in.Int32(major) || !in.Int32(minor))
+    return fail("stream ends inside its header");
+  if (major != 1 || minor != 0)
+    return fail("unsupported stream version " + std::to_string(major) + "." + std::to_string(minor));
+
+  std::optional<std::u16string> root;
+  for (;;) {
+    const std::size_t recordOffset = in.Offset();
+    if (!in.Byte(type)) return fail("stream ends before its end record");
+    if (type == kMessageEnd) break;
+    if (type != kBinaryObjectString)
+      return fail("unsupported record type " + Hex2(type) + " at offset " + std::to_string(recordOffset));
+    std::int32_t objectId = 0;
+    if (!in.Int32(objectId)) return fail("stream ends inside a string record");
+    if (objectId <= 0) return fail("invalid object id " + std::to_string(objectId));
+    std::int32_t length = 0;
+    std::string reason;
+    if (!ReadLength(in, length, reason)) return fail(reason);
+    if (static_cast<std::size_t>(length) > in.Left())
+      return fail("string length " + std::to_string(length) + " exceeds the " + std::to_string(in.Left()) +
+                  " bytes left");
+    const std::string_view utf8 = in.Take(static_cast<std::size_t>(length));
+    if (objectId == rootId) {
+      if (root) return fail("stream holds two root objects");
+      root = Utf16::FromUtf8(utf8);
+    }
+  }
+  if (!root) return fail("stream holds no root string");
+  return root;
+}
+
+bool SaveFile::Write(const std::filesystem::path& path, std::string_view jsonUtf8, std::u16string_view key,
+                     std::string* error) {
+  try {
+    if (key.empty()) {
+      SetError(error, "save key is empty");
+      return false;
+    }
+    const std::u16string scrambled = Utils::XOROperator(Utf16::FromUtf8(jsonUtf8), key);
+    return WriteAtomically(path, EncodeNrbfString(scrambled), error);
+  } catch (const std::exception& e) {
+    SetError(error, "cannot write save file " + PathText(path) + ": " + e.what());
+    return false;
+  }
+}
+
+std::optional<std::string> SaveFile::Read(const std::filesystem::path& path, std::u16string_view key,
+                                          std::string* error) {
+  SetError(error, "");
+  if (key.empty()) {
+    SetError(error, "save key is empty");
+    return std::nullopt;
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    const int code = errno;
+    if (code != ENOENT) SetError(error, "cannot open save file " + PathText(path) + ": " + ErrnoText(code));
+    return std::nullopt;
+  }
+  std::string bytes;
+  std::string problem;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    problem = ErrnoText(errno);
+  } else if (!S_ISREG(info.st_mode)) {
+    problem = "not a regular file";
+  } else if (static_cast<std::uintmax_t>(info.st_size) > MaxFileBytes) {
+    problem = "file of " + std::to_string(info.st_size) + " bytes is too large";
+  } else {
+    try {
+      bytes.resize(static_cast<std::size_t>(info.st_size));
+      std::size_t done = 0;
+      // Stops at end of file even if the file shrank meanwhile.
+      while (done < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+          problem = ErrnoText(errno);
+          break;
+        }
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+      }
+      bytes.resize(done);
+    } catch (const std::exception& e) {
+      problem = e.what();
+    }
+  }
+  ::close(fd);
+  if (!problem.empty()) {
+    SetError(error, "cannot read save file " + PathText(path) + ": " + problem);
+    return std::nullopt;
+  }
+  try {
+    std::string reason;
+    const std::optional<std::u16string> scrambled = DecodeNrbfString(bytes, &reason);
+    if (!scrambled) {
+      SetError(error, "save file " + PathText(path) + " is damaged: " + reason);
+      return std::nullopt;
+    }
+    return Utf16::ToUtf8(Utils::XOROperator(*scrambled, key));
+  } catch (const std::exception& e) {
+    SetError(error, "cannot decode save file " + PathText(path) + ": " + e.what());
+    return std::nullopt;
+  }
+}
+
+std::optional<std::filesystem::path> SaveFile::KeepAside(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
+    Log::Warning("No save file to keep aside at " + PathText(path));
+    return std::nullopt;
+  }
+  constexpr int kMaxKept = 10000;
+  for (int n = 1; n <= kMaxKept; ++n) {
+    std::filesystem::path candidate = path;
+    candidate += ".damaged-" + std::to_string(n);
+    if (std::filesystem::exists(std::filesystem::symlink_status(candidate, ec))) continue;
+    const int code = RenameNoReplace(path, candidate);
+    if (code == 0) {
+      Log::Warning("Kept unreadable save file " + PathText(path) + " aside as " + PathText(candidate));
+      return candidate;
+    }
+    if (code == EEXIST) continue;
+    Log::Error("Cannot keep save file " + PathText(path) + " aside: " + ErrnoText(code));
+    return std::nullopt;
+  }
+  Log::Error("Cannot keep save file " + PathText(path) + " aside: " + std::to_string(kMaxKept) +
+             " kept files already");
+  return std::nullopt;
+}
+
+}  // namespace hotel

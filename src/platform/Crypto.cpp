@@ -1,0 +1,38 @@
+#include "platform/Crypto.h"
+
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <algorithm>
+#include <climits>
+#include <stdexcept>
+
+namespace hotel {
+
+std::string Crypto::Sha256Hex(std::string_view bytes) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1)
+    throw std::runtime_error("SHA-256 digest failed");
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(length * 2);
+  for (unsigned int i = 0; i < length; ++i) {
+    out.push_back(kHex[digest[i] >> 4]);
+    out.push_back(kHex[digest[i] & 0x0F]);
+  }
+  return out;
+}
+
+std::vector<std::uint8_t> Crypto::SecureRandomBytes(std::size_t n) {
+  std::vector<std::uint8_t> out(n);
+  std::size_t done = 0;
+  while (done < n) {
+    const int chunk = static_cast<int>(std::min<std::size_t>(n - done, INT_MAX));
+    if (RAND_bytes(out.data() + done, chunk) != 1) throw std::runtime_error("secure random generator failed");
+    done += static_cast<std::size_t>(chunk);
+  }
+  return out;
+}
+
+}  // namespace hotel
