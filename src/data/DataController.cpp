@@ -122,6 +122,9 @@ void DataController::SaveData() {
   } else if (KEY.empty()) {
     Log::Error("the save key is not set; progress is not written");
   } else {
+    // The data folder does not exist yet on a first run.
+    std::error_code ec;
+    std::filesystem::create_directories(dataPath.parent_path(), ec);
     std::string error;
     if (!SaveFile::Write(dataPath, ToJson(*gameData), KEY, &error)) Log::Error("save not written: " + error);
   }

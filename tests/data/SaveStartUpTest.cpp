@@ -79,16 +79,17 @@ TEST_F(SaveStartUp, RegisteredWithItsSceneTheLoadStillStarts) {
 }
 
 TEST_F(SaveStartUp, RoundTripThroughTheFileKeepsEveryField) {
-  TempDir dataDir;
+  TempDir root;
+  const auto dataDir = root.path() / "not/yet/there";  // a first run's data folder
   std::string written;
   {
-    DataWorld w(FixtureTables::Standard(), {dataDir.path()});
+    DataWorld w(FixtureTables::Standard(), {dataDir});
     w.Boot();
     *w.data->gameData = SampleProgress(*w.data);
     w.data->SaveData();
     written = ToJson(*w.data->gameData);
   }
-  DataWorld w(FixtureTables::Standard(), {dataDir.path()});
+  DataWorld w(FixtureTables::Standard(), {dataDir});
   w.Boot();
   EXPECT_EQ(ToJson(*w.data->gameData), written);
 }
