@@ -1,5 +1,7 @@
 #include "data/SaveFile.h"
 
+#include "platform/AtomicFile.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -101,61 +103,6 @@ bool ReadLength(Reader& in, std::int32_t& length, std::string& error) {
 
 std::string PathText(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// Makes a finished rename durable. Best effort: the data itself is already synced.
-void SyncFolder(const std::filesystem::path& folder) {
-  const std::string name = folder.empty() ? std::string(".") : folder.string();
-  const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-bool WriteAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
-  const std::filesystem::path temp = SaveFile::TempPathFor(path);
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
-  if (fd < 0) {
-    const int code = errno;
-    SetError(error, "cannot create " + PathText(temp) + ": " + ErrnoText(code));
-    return false;
-  }
-  const char* step = nullptr;
-  if (!WriteAll(fd, bytes))
-    step = "write";
-  else if (::fsync(fd) != 0)
-    step = "flush";
-  int code = step ? errno : 0;
-  if (::close(fd) != 0 && !step) {
-    step = "close";
-    code = errno;
-  }
-  if (!step && ::rename(temp.c_str(), path.c_str()) != 0) {
-    step = "replace";
-    code = errno;
-  }
-  if (step) {
-    ::unlink(temp.c_str());
-    SetError(error, std::string("cannot ") + step + " save file " + PathText(path) + ": " + ErrnoText(code));
-    return false;
-  }
-  SyncFolder(path.parent_path());
-  return true;
-}
-
 // Renames without replacing an existing file. Returns 0, or the errno of the failure.
 int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
 #ifdef RENAME_NOREPLACE
@@ -170,11 +117,7 @@ int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::pa
 
 }  // namespace
 
-std::filesystem::path SaveFile::TempPathFor(const std::filesystem::path& path) {
-  std::filesystem::path temp = path;
-  temp += ".tmp";
-  return temp;
-}
+std::filesystem::path SaveFile::TempPathFor(const std::filesystem::path& path) { return AtomicFile::TempPathFor(path); }
 
 std::string SaveFile::EncodeNrbfString(const std::u16string& text) {
   const std::string utf8 = Utf16::ToUtf8(text);
@@ -250,7 +193,7 @@ bool SaveFile::Write(const std::filesystem::path& path, std::string_view jsonUtf
       return false;
     }
     const std::u16string scrambled = Utils::XOROperator(Utf16::FromUtf8(jsonUtf8), key);
-    return WriteAtomically(path, EncodeNrbfString(scrambled), error);
+    return AtomicFile::Write(path, EncodeNrbfString(scrambled), error);
   } catch (const std::exception& e) {
     SetError(error, "cannot write save file " + PathText(path) + ": " + e.what());
     return false;

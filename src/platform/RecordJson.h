@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -57,6 +58,10 @@ struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
 template <class T>
+struct IsStdArray : std::false_type {};
+template <class T, std::size_t N>
+struct IsStdArray<std::array<T, N>> : std::true_type {};
+template <class T>
 struct IsOptional : std::false_type {};
 template <class T>
 struct IsOptional<std::optional<T>> : std::true_type {};
@@ -76,6 +81,13 @@ void Write(OrderedJson& out, const T& value) {
   } else if constexpr (std::is_same_v<T, std::string>) {
     out = value;
   } else if constexpr (IsVector<T>::value) {
+    out = OrderedJson::array();
+    for (const auto& item : value) {
+      OrderedJson j;
+      Write(j, item);
+      out.push_back(std::move(j));
+    }
+  } else if constexpr (IsStdArray<T>::value) {
     out = OrderedJson::array();
     for (const auto& item : value) {
       OrderedJson j;
@@ -152,6 +164,11 @@ bool Read(const Json& in, T& value, const JsonReadContext* ctx) {
       out.push_back(std::move(v));
     }
     value = std::move(out);
+    return true;
+  } else if constexpr (IsStdArray<T>::value) {
+    // Fixed size: the first entries are read, missing ones keep their value.
+    if (!in.is_array()) return false;
+    for (std::size_t i = 0; i < value.size() && i < in.size(); ++i) Read(in[i], value[i], ctx);
     return true;
   } else if constexpr (IsOptional<T>::value) {
     if (in.is_null()) return value.reset(), true;

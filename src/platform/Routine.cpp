@@ -165,3 +165,17 @@ void RoutineScheduler::Compact() {
 }
 
 }  // namespace hotel
+
+namespace hotel {
+
+Routine AfterRealtime(RealSeconds delay, std::function<void()> action) {
+  co_await WaitRealtime(delay);
+  if (action) action();
+}
+
+Routine AfterGameTime(GameSeconds delay, std::function<void()> action) {
+  co_await WaitSeconds(delay);
+  if (action) action();
+}
+
+}  // namespace hotel

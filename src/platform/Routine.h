@@ -176,3 +176,12 @@ struct WaitUntil {
 };
 
 }  // namespace hotel
+
+namespace hotel {
+
+// Runs `action` after a delay, as a routine of the component that starts it (so it
+// never runs once that component's object is gone or inactive).
+Routine AfterRealtime(RealSeconds delay, std::function<void()> action);
+Routine AfterGameTime(GameSeconds delay, std::function<void()> action);
+
+}  // namespace hotel

@@ -324,9 +324,12 @@ TEST_F(SaveFileTest, WriteIntoAReadOnlyFolderFailsCleanly) {
   EXPECT_EQ(ReadBytes(path_), before);
 }
 
-TEST_F(SaveFileTest, WriteIntoAMissingFolderFails) {
+TEST_F(SaveFileTest, WriteIntoAMissingFolderCreatesItAndFailsWhereAFileBlocksIt) {
   std::string error;
-  EXPECT_FALSE(SaveFile::Write(dir_ / "absent" / "data.dat", "{}", kKey, &error));
+  EXPECT_TRUE(SaveFile::Write(dir_ / "absent" / "data.dat", "{}", kKey, &error)) << error;
+  EXPECT_EQ(SaveFile::Read(dir_ / "absent" / "data.dat", kKey, &error), std::optional<std::string>("{}"));
+  WriteBytes(dir_ / "blocker", "a file where a folder should be");
+  EXPECT_FALSE(SaveFile::Write(dir_ / "blocker" / "data.dat", "{}", kKey, &error));
   EXPECT_FALSE(error.empty());
 }
 

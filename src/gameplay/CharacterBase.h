@@ -1,0 +1,46 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "gameplay/Command.h"
+#include "platform/Component.h"
+#include "platform/Record.h"
+
+namespace hotel {
+
+class NavMeshAgent;
+
+// A character that runs scripts of commands from a ring, one command at a time:
+// guests and the assistant characters (the player's assistant and the clerk).
+class CharacterBase : public Component {
+ public:
+  static constexpr const char* IDLE = "Idle";
+  static constexpr const char* RUN = "Run";
+
+  int id = 0;
+  int commandLength = 4;
+  int commandRatio = 1;
+  std::vector<CommandPtr> commands;
+  int firstIndex = 0;
+  int lastIndex = 0;
+  CommandPtr activeCommand;
+
+  virtual bool CanAddCommand() = 0;
+  virtual void AddCommand(CommandPtr command) = 0;
+  virtual bool CanPopCommand() = 0;
+  virtual CommandPtr PopCommand() = 0;
+  virtual void PlayAnimation(const std::string& animName, bool isFlip) = 0;
+
+  // The character's own navigation agent (on its object), or null.
+  NavMeshAgent* Agent() const;
+
+ protected:
+  // The command loop: each frame, when the active command is done, pop and start the next.
+  Routine PlayerLoop();
+  void StartPlayerLoop();
+  void StopPlayerLoop();
+  bool isIdle = false;
+  RoutineHandle loopHandle;
+};
+
+}  // namespace hotel

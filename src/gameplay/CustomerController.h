@@ -1,0 +1,116 @@
+#pragma once
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/IMessageHandle.h"
+#include "data/LevelData.h"
+#include "gameplay/CharacterBase.h"
+#include "gameplay/CustomerState.h"
+#include "platform/Template.h"
+#include "platform/audio/AudioClip.h"
+
+namespace hotel {
+
+class RoundClockController;
+class HotelProduct;
+class SkeletonAnimation;
+class Collider2D;
+
+// One guest: runs its script, waits with a three-phase patience clock, scores likes
+// and happiness for the level, and shows what it wants and what it pays.
+class CustomerController : public CharacterBase, public IMessageHandle {
+ public:
+  static constexpr const char* TALK = "Talk";
+  static constexpr const char* CALL = "Call";
+  static constexpr const char* LEAVE = "Leave";
+  static constexpr const char* BORED = "Bored";
+  static constexpr const char* MAD = "Mad";
+  static constexpr const char* LIKE = "Like";
+  static constexpr const char* CHECKIN_TAG = "WaitPointIn";
+  static constexpr const char* CHECKOUT_TAG = "WaitPointOut";
+
+  using Callback = std::function<void(CustomerController*)>;
+
+  CustomerData customerData;
+  float timeEslapse = 0;
+  float subTimeElapse = 0;
+  CustomerState state = CustomerState::Start;
+  Vec3 target;
+  int roomCheckoutReward = 0;
+  int preCheckInCompleted = 0;
+  bool isHappy = true;
+  bool isLike = true;
+  bool conditionWait = false;
+  std::array<float, 3> waitTimes{0, 0, 0};
+
+  // Scene settings of the guest template.
+  Ref<SkeletonAnimation> characterAnimator;
+  Ref<RoundClockController> clockFront;
+  Ref<RoundClockController> clockBack;
+  Ref<GameObject> happyStatus;
+  Ref<GameObject> coinTextObj;
+  Ref<GameObject> coinBoost;
+  Ref<Template> likeBurst, happyBurst, coinBurst, thankBurst, hitBurst;
+  std::vector<Ref<Template>> targetProps;  // 0 coins, 1 likes, 2 happy, 3 served
+  AudioClip bubbleUpClip, bubbleDownClip, successOrderClip, customerHappy, customerAngry;
+
+  Ref<RoundClockController> clock;     // the clock in use
+  Ref<RoundClockController> subClock;  // made on request
+  Ref<HotelProduct> activeProp;        // the sign above the guest
+
+  // Chainable; each runs once when a wait ends, then is cleared.
+  void AddOnWaitTimeOut(Callback cb) { onWaitTimeOut.push_back(std::move(cb)); }
+  void AddOnCompletedAnimTimeOut(Callback cb) { onCompletedAnimTimeOut.push_back(std::move(cb)); }
+  void SetOnCompletedAnimTimeOut(Callback cb) { onCompletedAnimTimeOut = {std::move(cb)}; }
+  std::vector<Callback> onWaitTimeOut;
+  std::vector<Callback> onCompletedAnimTimeOut;
+
+  bool IsWaiting() const { return isWaiting_; }
+  Transform* SpineTransform() const;
+
+  // CharacterBase: the guest ring.
+  bool CanAddCommand() override;
+  void AddCommand(CommandPtr command) override;
+  bool CanPopCommand() override;
+  CommandPtr PopCommand() override;
+  void PlayAnimation(const std::string& animName, bool isFlip) override;
+  void ClearCommands();
+
+  void Handle(const Message& message) override;
+
+  void DoWait(std::array<float, 3> times);
+  bool IsWaitDone() const;
+  // Ends the wait as served; the rest follows after `delayMs` of real time.
+  void StopWaiting(int delayMs);
+  void ChangeClockType(bool isFront);
+  void SpawnProductById(int productId);
+  void SetCustomerActive(bool active);
+  void GoInside(bool isInside, bool hasRestAnim);
+  void SpawnCoinEffect(int amount);
+  void SpawnLikeEffect();
+  void SpawnHappyEffect();
+  void SpawnThankEffect();
+  void SpawnTargetProp(int index);
+  void UpdateHappyStatus(bool status);
+  void InitSubClock(Template* clockTemplate);
+  void FillSubClock(float maxAmount, float step);
+  void TintColor(std::array<float, 4> color, float alphaMask);
+
+  void OnEnable() override;
+  void Start() override;
+  void Update() override;
+  void OnDisable() override;
+
+  HOTEL_FIELDS(id, commandLength, characterAnimator, clockFront, clockBack, happyStatus, coinTextObj, coinBoost,
+               likeBurst, happyBurst, coinBurst, thankBurst, hitBurst, targetProps, bubbleUpClip, bubbleDownClip,
+               successOrderClip, customerHappy, customerAngry)
+
+ private:
+  Routine PatienceRoutine();
+  bool isWaiting_ = false;
+  RoutineHandle waitRoutine_;
+};
+
+}  // namespace hotel

@@ -1,0 +1,97 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "core/IMessageHandle.h"
+#include "gameplay/Command.h"
+#include "platform/Singleton.h"
+#include "platform/Template.h"
+#include "platform/audio/AudioClip.h"
+
+namespace hotel {
+
+class CustomerController;
+class AssistantCharacter;
+class RestRoom;
+class IPreCheckInMachine;
+class IPreOrderMachine;
+class IAfterOrderMachine;
+class IAfterCheckOutMachine;
+
+// Brings the level's guests in on its schedule and runs the reception's two lines:
+// check-in (grows toward -x) and check-out (grows toward +x).
+class CustomerFactory : public Singleton<CustomerFactory>, public IMessageHandle {
+ public:
+  using Guest = Ref<CustomerController>;
+
+  // Scene settings.
+  int receiptTableId = 0;
+  Vec3 spawnPos, disposePos, targetPos, targetOutPos, clerkPos;
+  std::vector<Ref<Template>> customerTemplates;
+  AudioClip guestCheckInClip, guestCheckOutClip;
+  Ref<AssistantCharacter> clerkCharacter;
+
+  int totalCompletedCustomer = 0;
+  int totalSpawnedCustomer = 0;
+  bool isRoomEffectActive = false;
+  float timeStamp = 0;
+  std::vector<Ref<RestRoom>> restRooms;
+  std::vector<Guest> activeCustomers;
+  std::vector<Guest> queueCustomers;
+  std::vector<Guest> waitingCustomers;
+  std::vector<Guest> queueOutCustomers;
+  std::vector<Guest> waitingOutCustomers;
+  std::vector<Guest> uncheckedCustomer;
+  std::vector<int> customerIds;
+  int totalQueueIn = 0;
+  int totalQueueOut = 0;
+
+  IPreCheckInMachine* PreCheckInMachine() const { return preCheckIn_.Get(); }
+  IPreOrderMachine* PreOrderMachine() const { return preOrder_.Get(); }
+  IAfterOrderMachine* AfterOrderMachine() const { return afterOrder_.Get(); }
+  IAfterCheckOutMachine* AfterCheckOutMachine() const { return afterCheckOut_.Get(); }
+
+  void StartSpawn();
+  void SpawnCustomers(int total);
+  void TakeCustomer(CustomerController* customer);
+  CommandPtr GetMoveOutCommand();
+  CommandPtr GetReceiptWaitCommand();
+  void AddCustomerToQueue(CustomerController* customer);
+  void RemoveCustomerFromQueue(CustomerController* customer);
+  void AddCustomerToWaiting(CustomerController* customer);
+  void RemoveCustomerFromWaiting(CustomerController* customer);
+  void AddCustomerToUnchecked(CustomerController* customer);
+  void RemoveCustomerFromUnchecked(CustomerController* customer);
+  int GetQueueIndex(CustomerController* customer) const;
+  void DisposeCustomer(CustomerController* customer);
+  void SetRoomFocusEffect(bool visibility);
+
+  CustomerController* ActiveCustomer() const;
+  const std::vector<Guest>& ActiveCustomers() const { return activeCustomers; }
+  CustomerController* FirstWaitingCustomer() const;
+  CustomerController* FirstWaitingOutCustomer() const;
+  Vec3 SpawnPos() const { return spawnPos; }
+
+  void OnSelectCheckInLine();
+  void OnSelectCheckOutLine();
+
+  void Handle(const Message& message) override;
+  void OnEnable() override;
+  void Start() override;
+  void Update() override;
+  void OnDisable() override;
+
+  HOTEL_FIELDS(receiptTableId, spawnPos, disposePos, targetPos, targetOutPos, clerkPos, customerTemplates,
+               guestCheckInClip, guestCheckOutClip, clerkCharacter)
+
+ private:
+  Routine SpawnSchedule(int count);
+  Routine SpawnGuest(int index);
+  Routine LineLayout();
+  Ref<IPreCheckInMachine> preCheckIn_;
+  Ref<IPreOrderMachine> preOrder_;
+  Ref<IAfterOrderMachine> afterOrder_;
+  Ref<IAfterCheckOutMachine> afterCheckOut_;
+};
+
+}  // namespace hotel

@@ -1,0 +1,10 @@
+#include "platform/ComponentRegistry.h"
+
+namespace hotel {
+
+ComponentRegistry& ComponentRegistry::Global() {
+  static ComponentRegistry registry;
+  return registry;
+}
+
+}  // namespace hotel

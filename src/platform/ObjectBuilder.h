@@ -1,0 +1,53 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ComponentRegistry.h"
+#include "platform/GameObject.h"
+#include "platform/RecordJson.h"
+
+namespace hotel {
+
+class Scene;
+class TemplateLibrary;
+
+// Builds object trees from their description:
+//   {"name", "tag", "active", "position": [x,y,z], "scale": [x,y,z], "rotation",
+//    "components": [{"type": "Name", ...fields}], "children": [...],
+//    "template": "Name" (build that template here; "set": {"Type": {fields}} overrides)}
+// Objects are made first and fields set afterwards, so a reference may name any object
+// of the tree being built by its path from the tree's root (".", or "Child/Grandchild";
+// in a scene the first segment names a root object). Unknown component types and bad
+// values are reported in `errors` and skipped: a damaged description still builds.
+class ObjectBuilder {
+ public:
+  ObjectBuilder(const ComponentRegistry& registry, TemplateLibrary* templates)
+      : registry_(registry), templates_(templates) {}
+
+  // A detached tree (no hooks run until it is attached to a loaded scene).
+  std::unique_ptr<GameObject> BuildTree(const Json& description);
+  // Every description of `roots` as a root object of `scene`.
+  bool BuildScene(const Json& roots, Scene& scene);
+
+  const std::vector<std::string>& errors() const { return errors_; }
+
+ private:
+  struct Pending {
+    Component* component;
+    const ComponentRegistry::Entry* entry;
+    const Json* fields;
+    GameObject* root;
+  };
+  std::unique_ptr<GameObject> Make(const Json& d, GameObject* root, int depth);
+  void ApplyFields(GameObject* treeRoot, Scene* scene);
+
+  const ComponentRegistry& registry_;
+  TemplateLibrary* templates_;
+  std::vector<Pending> pending_;
+  std::vector<Json> overrides_;  // keeps override objects alive while fields are applied
+  std::vector<std::string> errors_;
+};
+
+}  // namespace hotel
