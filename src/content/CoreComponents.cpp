@@ -1,6 +1,5 @@
 #include "content/ComponentLists.h"
 #include "core/EventManager.h"
-#include "core/GameController.h"
 #include "core/MessageManager.h"
 #include "core/TutorialCompleteNotification.h"
 #include "data/BoostDataController.h"
@@ -18,7 +17,6 @@ void RegisterCoreComponents(ComponentRegistry& r) {
   r.Register<MessageManager>("MessageManager");
   r.Register<EventManager>("EventManager");
   r.Register<TutorialCompleteNotification>("TutorialCompleteNotification");
-  r.Register<GameController>("GameController");
   r.Register<HotelDataController>("HotelDataController");
   r.Register<LevelDataController>("LevelDataController");
   r.Register<BoostDataController>("BoostDataController");
