@@ -7,6 +7,7 @@
 #include "data/HotelDataController.h"
 #include "data/LevelDataController.h"
 #include "data/PassHelperController.h"
+#include "gameplay/CustomerFactory.h"
 #include "gameplay/ReceptionLineArea.h"
 #include "platform/ComponentRegistry.h"
 
