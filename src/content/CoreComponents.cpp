@@ -2,6 +2,7 @@
 #include "core/EventManager.h"
 #include "core/MessageManager.h"
 #include "core/TutorialCompleteNotification.h"
+#include "core/GameController.h"
 #include "data/BoostDataController.h"
 #include "data/DataController.h"
 #include "data/HotelDataController.h"
@@ -9,6 +10,7 @@
 #include "data/PassHelperController.h"
 #include "gameplay/CustomerFactory.h"
 #include "gameplay/ReceptionLineArea.h"
+#include "platform/ui/ScreenStateMachine.h"
 #include "platform/ComponentRegistry.h"
 
 namespace hotel {
@@ -18,6 +20,7 @@ void RegisterCoreComponents(ComponentRegistry& r) {
   r.Register<MessageManager>("MessageManager");
   r.Register<EventManager>("EventManager");
   r.Register<TutorialCompleteNotification>("TutorialCompleteNotification");
+  r.Register<GameController>("GameController");
   r.Register<HotelDataController>("HotelDataController");
   r.Register<LevelDataController>("LevelDataController");
   r.Register<BoostDataController>("BoostDataController");
