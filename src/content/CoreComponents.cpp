@@ -1,4 +1,5 @@
 #include "content/ComponentLists.h"
+#include "content/ItemUnlockGate.h"
 #include "core/EventManager.h"
 #include "core/MessageManager.h"
 #include "core/TutorialCompleteNotification.h"
@@ -27,6 +28,7 @@ void RegisterCoreComponents(ComponentRegistry& r) {
   r.Register<PassHelperController>("PassHelperController");
   r.Register<DataController>("DataController");
   r.Register<ReceptionLineArea>("ReceptionLineArea");
+  r.Register<ItemUnlockGate>("ItemUnlockGate");
 }
 
 }  // namespace hotel
