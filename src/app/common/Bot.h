@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,6 @@ namespace hotel::app {
 // A player that sees what a person sees (guests, signs, clocks, dirt, stock, hands)
 // and acts only by taps. "expert" serves the most urgent need first and plans two
 // steps ahead; "casual" reacts slowly and only to the front of things; "idle" never taps.
-std::unique_ptr<Player> MakeBot(const std::string& name);
+std::unique_ptr<Player> MakeBot(const std::string& name, std::uint64_t seed);
 
 }  // namespace hotel::app
