@@ -75,7 +75,9 @@ class TargetFlight : public Component {
   }
 };
 
-bool IsLineOutside(CustomerState s) {
+// Out of patience before its room or in the check-out line, a guest walks out of the
+// hotel; in any other phase it is a guest left unserved.
+bool CountsAsWalkOut(CustomerState s) {
   return s == CustomerState::Start || s == CustomerState::PreCheckIn || s == CustomerState::PreCheckOut;
 }
 
@@ -293,7 +295,7 @@ Routine CustomerController::PatienceRoutine() {
     if (!c) co_return;
     c->PlayClip(c->bubbleDownClip);
     if (auto* session = GameController::TryInstance()) {
-      if (IsLineOutside(c->state)) session->guestOut += 1;
+      if (CountsAsWalkOut(c->state)) session->guestOut += 1;
       else session->noServeCount += 1;
     }
     c->isHappy = c->isHappy && c->isLike;
