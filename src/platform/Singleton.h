@@ -6,6 +6,7 @@
 #include "platform/Component.h"
 #include "platform/Log.h"
 #include "platform/Object.h"
+#include "platform/Record.h"
 
 namespace hotel {
 
@@ -78,6 +79,7 @@ class Singleton : public SingletonBase {
 class SingletonInitializer : public Component {
  public:
   std::vector<Ref<SingletonBase>> singletons;
+  HOTEL_FIELDS(singletons)
 };
 
 }  // namespace hotel
