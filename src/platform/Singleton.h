@@ -56,9 +56,7 @@ class Singleton : public SingletonBase {
   static T* TryInstance() { return instance_.Get(); }
 
  protected:
-  ~Singleton() override {
-    if (instance_.Get() == static_cast<T*>(this)) instance_.Reset();
-  }
+  // No destructor body: the instance reference reads null once the object is gone.
   bool ClaimInstance() override {
     T* current = instance_.Get();
     if (current && current != static_cast<T*>(this)) return false;
