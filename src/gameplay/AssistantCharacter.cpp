@@ -401,6 +401,8 @@ bool AssistantCharacter::LevelForbidsThrowing() const {
   return std::find(conditions.begin(), conditions.end(), 1) != conditions.end();
 }
 
+// Pictures are drawn centred on their object, so centring one on the holder needs no
+// correction for its height.
 void AssistantCharacter::ShowBubblePicture(GameObject* picture) {
   if (!picture) return;
   const Vec3 at = bubble ? bubble->transform.position() : gameObject().transform.position();

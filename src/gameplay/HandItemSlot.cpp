@@ -9,15 +9,10 @@ namespace hotel {
 
 namespace {
 
-// The copy's drawn height and the height of its pivot as a fraction of it. Until
-// sprites carry their bounds a copy counts as centred on its pivot, which places it
-// the same whatever its height.
-struct SpriteExtent {
-  float height = 0;
-  float pivotFraction = 0.5f;
-};
-
-SpriteExtent ExtentOf(const GameObject&) { return {}; }
+// The copy sits 0.1 nearer the camera, lifted by -((h - 0.1) / 2 - p h) for a sprite of
+// height h with its pivot at fraction p of it. Sprites are drawn centred on their object
+// (p = 1/2), so the lift is 0.05 whatever the height.
+constexpr Vec3 kCopyPlace{0, 0.05f, -0.1f};
 
 }  // namespace
 
@@ -46,9 +41,7 @@ void HandItemSlot::OnTakeItem() {
   if (!copy) return;
   shownSprite = handSprites[1];
   activeFood = copy;
-  const SpriteExtent e = ExtentOf(copy->gameObject());
-  const float h = e.height;
-  copy->gameObject().transform.localPosition = {0, -((h - 0.1f) * 0.5f - e.pivotFraction * h), -0.1f};
+  copy->gameObject().transform.localPosition = kCopyPlace;
 }
 
 void HandItemSlot::OnRemoveItem() {

@@ -79,6 +79,7 @@ TEST_F(Hands, AThrowableItemIsThrownAwayAndTheSlotEmpties) {
   ASSERT_TRUE(left->activeFood);
   EXPECT_EQ(left->activeFood->FoodId(), 5);
   EXPECT_EQ(left->activeFood->gameObject().parent(), &left->gameObject());
+  EXPECT_EQ(left->activeFood->gameObject().transform.localPosition, Vec3(0, 0.05f, -0.1f));
   EXPECT_EQ(left->shownSprite, "filled");
   ASSERT_TRUE(right->activeFood);
   EXPECT_EQ(right->activeFood->FoodId(), 7);
