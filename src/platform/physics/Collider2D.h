@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Record.h"
+#include "platform/physics/Shape2D.h"
+
+namespace hotel {
+
+// A 2D shape on the x-y plane attached to an object. A trigger area (`isTrigger`)
+// reports the colliders entering and leaving it; two plain colliders ignore each
+// other. Shapes follow the object's transform (position, scale, turn about the vertical
+// axis), read afresh at every fixed step.
+class Collider2D : public Component {
+ public:
+  bool isTrigger = false;
+  Vec2 offset;  // local, before scale
+  HOTEL_FIELDS(isTrigger, offset)
+
+  // The shape where the transform puts it now.
+  virtual Shape2D WorldShape() const = 0;
+  bool OverlapPoint(Vec2 worldPoint) const { return WorldShape().Contains(worldPoint); }
+
+  void OnEnable() final;
+  void OnDisable() final;
+
+ protected:
+  // A local point of the object's plane in world space.
+  Vec2 TransformPoint(Vec2 local) const;
+  // A local length in world space: the larger of the two scales.
+  float TransformLength(float local) const;
+
+ private:
+  friend class Physics2D;
+  // Identity of this enabling with the physics system; 0 while not registered. A
+  // collider enabled again is a new participant, so it enters anew.
+  std::uint64_t serial_ = 0;
+};
+
+}  // namespace hotel

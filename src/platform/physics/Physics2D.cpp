@@ -1,0 +1,123 @@
+#include "platform/physics/Physics2D.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/GameObject.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/ITriggerListener.h"
+
+namespace hotel {
+
+Physics2D* Physics2D::Of(Engine& engine) {
+  if (auto* s = engine.GetSystem<Physics2D>()) return s;
+  return engine.AddSystem<Physics2D>();
+}
+
+void Physics2D::Register(Collider2D* collider) {
+  if (!collider || collider->serial_ != 0) return;
+  collider->serial_ = nextSerial_++;
+  colliders_.push_back({collider, collider->serial_});
+}
+
+void Physics2D::Unregister(Collider2D* collider) {
+  if (!collider || collider->serial_ == 0) return;
+  const std::uint64_t s = collider->serial_;
+  collider->serial_ = 0;
+  std::erase_if(colliders_, [s](const Entry& e) { return e.serial == s; });
+  std::erase_if(contacts_, [s](const Contact& c) { return c.serialA == s || c.serialB == s; });
+}
+
+bool Physics2D::Live(const Ref<Collider2D>& ref, std::uint64_t serial) {
+  const Collider2D* c = ref.Get();
+  return c && c->serial_ == serial && c->isActiveAndEnabled() && c->gameObject().activeInHierarchy();
+}
+
+void Physics2D::Prune() {
+  // Colliders freed without a disable (a detached tree dropped) leave dead entries.
+  std::erase_if(colliders_, [](const Entry& e) { return !Live(e.collider, e.serial); });
+  std::erase_if(contacts_, [](const Contact& c) { return !Live(c.a, c.serialA) || !Live(c.b, c.serialB); });
+}
+
+std::size_t Physics2D::ColliderCount() const {
+  return std::count_if(colliders_.begin(), colliders_.end(), [](const Entry& e) { return Live(e.collider, e.serial); });
+}
+
+bool Physics2D::Overlaps(const Collider2D& a, const Collider2D& b) { return a.WorldShape().Overlaps(b.WorldShape()); }
+
+std::vector<Collider2D*> Physics2D::OverlapPoint(Vec2 p) const {
+  std::vector<Collider2D*> out;
+  for (const Entry& e : colliders_)
+    if (Live(e.collider, e.serial) && e.collider->OverlapPoint(p)) out.push_back(e.collider.Get());
+  return out;
+}
+
+void Physics2D::OnFixedStep() {
+  Prune();
+
+  struct Item {
+    Collider2D* collider;
+    std::uint64_t serial;
+    const GameObject* object;
+    Shape2D shape;
+  };
+  std::vector<Item> items;
+  items.reserve(colliders_.size());
+  for (const Entry& e : colliders_) {
+    Collider2D* c = e.collider.Get();
+    items.push_back({c, e.serial, &c->gameObject(), c->WorldShape()});
+  }
+
+  // Pairs overlapping now, generated in ascending (serialA, serialB) order.
+  std::vector<Contact> now;
+  for (std::size_t i = 0; i < items.size(); ++i)
+    for (std::size_t k = i + 1; k < items.size(); ++k) {
+      const Item& a = items[i];
+      const Item& b = items[k];
+      if (!a.collider->isTrigger && !b.collider->isTrigger) continue;
+      if (a.object == b.object) continue;
+      if (a.shape.Overlaps(b.shape)) now.push_back({a.collider, b.collider, a.serial, b.serial});
+    }
+
+  // Both lists are sorted by key: a merge finds the pairs that began and ended.
+  auto key = [](const Contact& c) { return std::pair(c.serialA, c.serialB); };
+  std::vector<Contact> entered, exited;
+  std::size_t i = 0, k = 0;
+  while (i < contacts_.size() || k < now.size()) {
+    if (k == now.size() || (i < contacts_.size() && key(contacts_[i]) < key(now[k]))) {
+      exited.push_back(contacts_[i++]);
+    } else if (i == contacts_.size() || key(now[k]) < key(contacts_[i])) {
+      entered.push_back(now[k++]);
+    } else {
+      ++i;
+      ++k;
+    }
+  }
+  contacts_ = std::move(now);
+
+  // Listeners may disable colliders (which drops their contacts) or create new ones;
+  // only the lists built above are walked.
+  for (const Contact& c : exited) Deliver(c, false);
+  for (const Contact& c : entered) Deliver(c, true);
+}
+
+void Physics2D::Deliver(const Contact& c, bool enter) {
+  auto toObject = [enter](const Ref<Collider2D>& self, std::uint64_t selfSerial, const Ref<Collider2D>& other,
+                          std::uint64_t otherSerial) {
+    if (!Live(self, selfSerial) || !Live(other, otherSerial)) return;
+    std::vector<Ref<ITriggerListener>> listeners;
+    for (ITriggerListener* l : self->gameObject().GetComponents<ITriggerListener>()) listeners.emplace_back(l);
+    for (const auto& ref : listeners) {
+      if (!Live(self, selfSerial) || !Live(other, otherSerial)) return;
+      ITriggerListener* l = ref.Get();
+      auto* component = dynamic_cast<Component*>(l);
+      if (!l || !component || !component->isActiveAndEnabled()) continue;
+      if (enter) l->OnTriggerEnter2D(*other.Get());
+      else l->OnTriggerExit2D(*other.Get());
+    }
+  };
+  toObject(c.a, c.serialA, c.b, c.serialB);
+  toObject(c.b, c.serialB, c.a, c.serialA);
+}
+
+}  // namespace hotel

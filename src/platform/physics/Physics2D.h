@@ -1,0 +1,62 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Math.h"
+#include "platform/Object.h"
+
+namespace hotel {
+
+class Collider2D;
+
+// Trigger detection for the colliders of active objects. At every fixed step each pair
+// of enabled colliders on different objects, at least one of them a trigger area, is
+// tested; a pair that starts overlapping gives OnTriggerEnter2D, one that stops gives
+// OnTriggerExit2D, to every enabled ITriggerListener component on both objects (first
+// the first-enabled collider's object, then the other's). Events of one step follow the
+// order in which the colliders were enabled, so runs repeat exactly.
+//
+// A collider that is disabled, deactivated or destroyed leaves its pairs without an
+// exit event; enabled again, it enters anew. A listener may switch or destroy anything
+// during a call: events of the same step that involve a collider no longer enabled are
+// skipped.
+class Physics2D : public EngineSystem {
+ public:
+  static Physics2D* Of(Engine& engine);  // the engine's, created on first use
+
+  void OnFixedStep() override;
+
+  // Enabled colliders on active objects whose shape contains the point, trigger areas
+  // included, in the order they were enabled. Pointers are for this frame only.
+  std::vector<Collider2D*> OverlapPoint(Vec2 worldPoint) const;
+  // Whether the two colliders' shapes overlap where they are now.
+  static bool Overlaps(const Collider2D& a, const Collider2D& b);
+
+  std::size_t ColliderCount() const;
+  // Pairs currently overlapping, as seen by the last fixed step.
+  std::size_t ContactCount() const { return contacts_.size(); }
+
+  // Called by colliders when they are enabled and disabled.
+  void Register(Collider2D* collider);
+  void Unregister(Collider2D* collider);
+
+ private:
+  struct Entry {
+    Ref<Collider2D> collider;
+    std::uint64_t serial = 0;
+  };
+  struct Contact {
+    Ref<Collider2D> a, b;
+    std::uint64_t serialA = 0, serialB = 0;  // serialA < serialB
+  };
+  static bool Live(const Ref<Collider2D>& ref, std::uint64_t serial);
+  static void Deliver(const Contact& c, bool enter);
+  void Prune();
+
+  std::vector<Entry> colliders_;   // ascending serial
+  std::vector<Contact> contacts_;  // ascending (serialA, serialB)
+  std::uint64_t nextSerial_ = 1;
+};
+
+}  // namespace hotel

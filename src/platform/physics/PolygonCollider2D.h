@@ -1,0 +1,17 @@
+#pragma once
+#include <vector>
+
+#include "platform/physics/Collider2D.h"
+
+namespace hotel {
+
+// An outline of local points (at least three, convex or not) shifted by `offset`.
+class PolygonCollider2D : public Collider2D {
+ public:
+  std::vector<Vec2> points;
+  HOTEL_FIELDS_WITH_BASE(Collider2D, points)
+
+  Shape2D WorldShape() const override;
+};
+
+}  // namespace hotel

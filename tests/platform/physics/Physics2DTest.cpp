@@ -1,0 +1,245 @@
+#include "platform/physics/Physics2D.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Time.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/ITriggerListener.h"
+#include "platform/physics/PolygonCollider2D.h"
+#include "support/EngineFixture.h"
+
+namespace hotel::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// Writes "self>other enter" / "self>other exit" and may run a reaction.
+class TriggerLog : public Component, public ITriggerListener {
+ public:
+  Journal* journal = nullptr;
+  std::vector<double> enterTimes;
+  std::function<void(Collider2D&)> onEnter;
+  void OnTriggerEnter2D(Collider2D& other) override {
+    enterTimes.push_back(Time::time());
+    journal->Add(name() + ">" + other.name() + " enter");
+    if (onEnter) onEnter(other);
+  }
+  void OnTriggerExit2D(Collider2D& other) override { journal->Add(name() + ">" + other.name() + " exit"); }
+};
+
+// Walks along x at a constant speed, like an agent moving after the fixed steps.
+class Walker : public Component {
+ public:
+  float speed = 3;
+  void Update() override { transform().localPosition.x += speed * Time::deltaTime(); }
+};
+
+class Physics2DTest : public EngineFixture {
+ protected:
+  TriggerLog* Listen(GameObject* o) {
+    auto* l = o->AddComponent<TriggerLog>();
+    l->journal = &j;
+    return l;
+  }
+  // A trigger area of 2 x 2 centred at (x, y).
+  GameObject* Area(const std::string& name, float x, float y = 0) {
+    auto* o = Make(name);
+    o->transform.localPosition = {x, y, 0};
+    auto* box = o->AddComponent<BoxCollider2D>();
+    box->size = {2, 2};
+    box->isTrigger = true;
+    return o;
+  }
+  // A body of radius 0.25 at (x, y).
+  GameObject* Body(const std::string& name, float x, float y = 0) {
+    auto* o = Make(name);
+    o->transform.localPosition = {x, y, 0};
+    o->AddComponent<CircleCollider2D>()->radius = 0.25f;
+    return o;
+  }
+  Physics2D& physics() { return *Physics2D::Of(engine); }
+};
+
+TEST_F(Physics2DTest, EnterOnceWhileInsideThenExitOnLeaving) {
+  auto* area = Area("area", 5);  // x from 4 to 6
+  auto* guest = Body("guest", 0);
+  guest->AddComponent<Walker>();
+  auto* areaLog = Listen(area);
+  auto* guestLog = Listen(guest);
+
+  Frames(60);  // 1 s: the body reaches x = 3, still outside
+  EXPECT_TRUE(j.lines.empty());
+  Frames(30);  // 1.5 s: inside (x = 4.5)
+  EXPECT_EQ(j.Take(), (Lines{"area>guest enter", "guest>area enter"}));
+  ASSERT_EQ(areaLog->enterTimes.size(), 1u);
+  // The edge of the body touches x = 4 when its centre is at 3.75: at 1.25 s of game time.
+  EXPECT_NEAR(areaLog->enterTimes[0], 1.25, 0.05);
+  Frames(20);  // still inside at x ~ 5.5
+  EXPECT_TRUE(j.lines.empty()) << "no second enter while inside";
+  Frames(40);  // out at x ~ 7.5
+  EXPECT_EQ(j.Take(), (Lines{"area>guest exit", "guest>area exit"}));
+  EXPECT_EQ(guestLog->enterTimes.size(), 1u);
+  EXPECT_EQ(physics().ContactCount(), 0u);
+}
+
+TEST_F(Physics2DTest, NothingHappensWhileTimeIsFrozen) {
+  Listen(Area("area", 0));
+  Frames(2);
+  Time::SetTimeScale(0);
+  auto* guest = Body("guest", 0);  // appears inside the area while time stands still
+  Frames(60);
+  EXPECT_TRUE(j.lines.empty()) << "no fixed step, no trigger detection";
+  guest->transform.localPosition.x = 10;  // and leaves again before time resumes
+  Frames(10);
+  Time::SetTimeScale(1);
+  Frames(10);
+  EXPECT_TRUE(j.lines.empty());
+  guest->transform.localPosition.x = 0;
+  Frames(3);
+  EXPECT_EQ(j.Take(), (Lines{"area>guest enter"}));
+}
+
+TEST_F(Physics2DTest, OnlyPairsWithATriggerOnDifferentActiveObjectsReport) {
+  auto* a = Body("a", 0);
+  auto* b = Body("b", 0.1f);
+  Listen(a);
+  Listen(b);
+  // A trigger on the same object as a collider does not see it.
+  auto* self = a->AddComponent<BoxCollider2D>();
+  self->isTrigger = true;
+  Frames(5);
+  // The pair is b's circle (enabled second) and a's box (third): b hears first.
+  EXPECT_EQ(j.Take(), (Lines{"b>a enter", "a>b enter"})) << "a's trigger box against b only";
+
+  auto* hidden = Area("hidden", 0);
+  hidden->SetActive(false);
+  Listen(hidden);
+  auto* off = Area("off", 0);
+  off->GetComponent<BoxCollider2D>()->SetEnabled(false);
+  Listen(off);
+  Frames(5);
+  EXPECT_TRUE(j.lines.empty()) << "inactive objects and disabled colliders take no part";
+}
+
+TEST_F(Physics2DTest, DisabledListenersAreSkipped) {
+  auto* area = Area("area", 0);
+  Listen(area)->SetEnabled(false);
+  auto* guestLog = Listen(Body("guest", 0));
+  Frames(3);
+  EXPECT_EQ(j.Take(), (Lines{"guest>area enter"}));
+  EXPECT_EQ(guestLog->enterTimes.size(), 1u);
+}
+
+TEST_F(Physics2DTest, EventsFollowTheOrderCollidersWereEnabled) {
+  Listen(Area("first", 0));
+  Listen(Area("second", 0.5f));
+  Listen(Body("guest", 0.2f));
+  Frames(3);
+  EXPECT_EQ(j.Take(), (Lines{"first>second enter", "second>first enter", "first>guest enter",
+                             "guest>first enter", "second>guest enter", "guest>second enter"}));
+}
+
+TEST_F(Physics2DTest, ReenabledColliderEntersAgain) {
+  Listen(Area("area", 0));
+  auto* guest = Body("guest", 0);
+  Frames(3);
+  EXPECT_EQ(j.Take(), (Lines{"area>guest enter"}));
+  // Off and on between two fixed steps still counts as leaving and coming back.
+  guest->SetActive(false);
+  guest->SetActive(true);
+  Frames(3);
+  EXPECT_EQ(j.Take(), (Lines{"area>guest enter"})) << "no exit on disable, a fresh enter after";
+}
+
+TEST_F(Physics2DTest, DestroyingAnOverlappingColliderIsSafe) {
+  Listen(Area("area", 0));
+  auto* guest = Body("guest", 0);
+  auto* other = Body("other", 0.1f);
+  Frames(3);
+  EXPECT_EQ(physics().ContactCount(), 2u);
+  j.Take();
+
+  Destroy(guest);
+  Frames(3);
+  EXPECT_TRUE(j.lines.empty()) << "destruction ends the pair without events";
+  EXPECT_EQ(physics().ContactCount(), 1u);
+
+  // Freed without any disable: a detached tree dropped on the floor.
+  other->Detach().reset();
+  Frames(3);
+  EXPECT_TRUE(j.lines.empty());
+  EXPECT_EQ(physics().ContactCount(), 0u);
+  EXPECT_EQ(physics().ColliderCount(), 1u);
+}
+
+TEST_F(Physics2DTest, ListenersMayDestroyOrDisableCollidersMidStep) {
+  auto* area = Area("area", 0);
+  auto* gate = Area("gate", 0.5f);
+  auto* areaLog = Listen(area);
+  Listen(gate);
+  // The area destroys whatever enters it and switches the gate off on its first event.
+  areaLog->onEnter = [&](Collider2D& other) {
+    Destroy(&other.gameObject());
+    gate->GetComponent<BoxCollider2D>()->SetEnabled(false);
+  };
+  Listen(Body("guest", 0.2f));
+  Frames(3);
+  // area/gate is the first pair: the gate is switched off within it, so its own side of
+  // that pair and its pair with the guest are skipped; the guest (destroyed but still
+  // enabled until the frame ends) gets its events.
+  EXPECT_EQ(j.Take(), (Lines{"area>gate enter", "area>guest enter", "guest>area enter"}));
+  Frames(3);
+  EXPECT_TRUE(j.lines.empty());
+  EXPECT_EQ(physics().ColliderCount(), 1u);
+}
+
+TEST_F(Physics2DTest, ShapesFollowTheTransform) {
+  auto* parent = Make("parent");
+  parent->transform.localPosition = {10, 0, 0};
+  parent->transform.localScale = {2, 2, 1};
+  auto* child = parent->CreateChild("child");
+  child->transform.localPosition = {1, 0, 0};  // world x = 12
+  auto* box = child->AddComponent<BoxCollider2D>();
+  box->size = {1, 1};
+  box->offset = {0.5f, 0};  // world centre x = 13, half size 1
+
+  EXPECT_TRUE(box->OverlapPoint({13.9f, 0.9f}));
+  EXPECT_FALSE(box->OverlapPoint({11.9f, 0}));
+  child->transform.localRotationY = 180;  // facing the other way mirrors the offset
+  EXPECT_TRUE(box->OverlapPoint({11.1f, 0}));
+  EXPECT_FALSE(box->OverlapPoint({13.5f, 0}));
+
+  auto* poly = Make("poly")->AddComponent<PolygonCollider2D>();
+  poly->points = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
+  poly->offset = {-1, -1};
+  EXPECT_TRUE(poly->OverlapPoint({0.5f, -0.5f}));
+  EXPECT_FALSE(poly->OverlapPoint({0.5f, 0.5f})) << "the notch of the L";
+
+  auto* circle = Make("circle")->AddComponent<CircleCollider2D>();
+  circle->gameObject().transform.localScale = {1, 3, 1};
+  circle->radius = 1;
+  EXPECT_TRUE(circle->OverlapPoint({0, 2.9f})) << "radius scales with the larger axis";
+}
+
+TEST_F(Physics2DTest, OverlapPointFindsEnabledCollidersUnderThePoint) {
+  auto* area = Area("area", 0);
+  auto* body = Body("body", 0.5f);
+  auto* far = Body("far", 5);
+  auto* off = Body("off", 0.5f);
+  off->GetComponent<Collider2D>()->SetEnabled(false);
+  const auto hits = physics().OverlapPoint({0.6f, 0});
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_EQ(&hits[0]->gameObject(), area);
+  EXPECT_EQ(&hits[1]->gameObject(), body);
+  EXPECT_TRUE(physics().OverlapPoint({1, 1}).size() == 1u) << "the area's corner";
+  EXPECT_TRUE(physics().OverlapPoint({5, 0}).size() == 1u);
+  (void)far;
+}
+
+}  // namespace
+}  // namespace hotel::test
