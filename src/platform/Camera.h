@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/Record.h"
 
 namespace hotel {
 
@@ -23,6 +24,8 @@ class Camera : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+
+  HOTEL_FIELDS(worldHeight)
 };
 
 }  // namespace hotel

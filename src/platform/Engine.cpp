@@ -67,7 +67,7 @@ void Engine::Frame(double realDelta) {
 
   scenes_->ProcessOperations();
 
-  for (auto& s : systems_) s->OnInput();
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnInput();
 
   // Fixed steps run on game time that has accumulated; game time itself advances in
   // step with them so that FixedUpdate sees consistent clocks.
@@ -83,7 +83,7 @@ void Engine::Frame(double realDelta) {
       const std::size_t n = enabled_.size();
       for (std::size_t i = 0; i < n; ++i)
         if (Component* c = enabled_[i]; c && c->started_) c->FixedUpdate();
-      for (auto& s : systems_) s->OnFixedStep();
+      for (std::size_t k = 0; k < systems_.size(); ++k) systems_[k]->OnFixedStep();
     }
     clock_.inFixedStep = false;
   }
@@ -102,8 +102,9 @@ void Engine::Frame(double realDelta) {
 
   routines_.ResumeFrameWaits();
 
-  for (auto& s : systems_) s->OnNavigation(static_cast<float>(gameDelta));
-  for (auto& s : systems_) s->OnAnimate(static_cast<float>(gameDelta), static_cast<float>(realDelta));
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnNavigation(static_cast<float>(gameDelta));
+  for (std::size_t i = 0; i < systems_.size(); ++i)
+    systems_[i]->OnAnimate(static_cast<float>(gameDelta), static_cast<float>(realDelta));
 
   {
     const std::size_t n = enabled_.size();
@@ -111,7 +112,7 @@ void Engine::Frame(double realDelta) {
       if (Component* c = enabled_[i]; c && c->started_) c->LateUpdate();
   }
 
-  for (auto& s : systems_) s->OnDraw();
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnDraw();
 
   routines_.ResumeEndOfFrameWaits();
   FlushDestroyQueue();

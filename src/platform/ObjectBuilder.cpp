@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "platform/Singleton.h"
 #include "platform/Template.h"
 
 namespace hotel {
@@ -122,6 +123,9 @@ void ObjectBuilder::ApplyFields(GameObject* treeRoot, Scene* scene) {
     const Json& fields = p.fields ? *p.fields : overrides_[overrideIndex++];
     BuildContext ctx(p.root ? p.root : treeRoot, scene, templates_);
     p.entry->apply(*p.component, fields, &ctx);
+    // The keep-across-scenes setting belongs to every singleton, whatever its own fields.
+    if (auto* single = dynamic_cast<SingletonBase*>(p.component))
+      if (auto k = fields.find("keepAcrossScenes"); k != fields.end() && k->is_boolean()) single->keepAcrossScenes = k->get<bool>();
   }
   pending_.clear();
   overrides_.clear();

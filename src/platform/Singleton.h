@@ -6,6 +6,7 @@
 #include "platform/Component.h"
 #include "platform/Log.h"
 #include "platform/Object.h"
+#include "platform/Record.h"
 
 namespace hotel {
 
@@ -55,9 +56,7 @@ class Singleton : public SingletonBase {
   static T* TryInstance() { return instance_.Get(); }
 
  protected:
-  ~Singleton() override {
-    if (instance_.Get() == static_cast<T*>(this)) instance_.Reset();
-  }
+  // No destructor body: the instance reference reads null once the object is gone.
   bool ClaimInstance() override {
     T* current = instance_.Get();
     if (current && current != static_cast<T*>(this)) return false;
@@ -78,6 +77,7 @@ class Singleton : public SingletonBase {
 class SingletonInitializer : public Component {
  public:
   std::vector<Ref<SingletonBase>> singletons;
+  HOTEL_FIELDS(singletons)
 };
 
 }  // namespace hotel

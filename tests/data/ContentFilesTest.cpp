@@ -109,7 +109,7 @@ class ContentValidatorFaults : public testing::TestWithParam<PlantedFault> {};
 
 TEST_P(ContentValidatorFaults, AreReported) {
     const PlantedFault& fault = GetParam();
-    const fs::path copy = fs::path(testing::TempDir()) / ("content_" + fault.name);
+    const fs::path copy = fs::path(testing::TempDir()) / ("content_" + fault.name + "_" + std::to_string(getpid()));
     fs::remove_all(copy);
     fs::copy(HOTEL_SOURCE_ASSETS, copy, fs::copy_options::recursive);
     const fs::path target = copy / fault.file;

@@ -1,0 +1,52 @@
+#include "app/common/SimScript.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+namespace hotel::app {
+
+std::optional<std::vector<ScriptAction>> ParseScript(const std::string& text, std::string* error) {
+  auto fail = [&](const std::string& why) -> std::optional<std::vector<ScriptAction>> {
+    if (error) *error = why;
+    return std::nullopt;
+  };
+  auto doc = nlohmann::json::parse(text, nullptr, false);
+  if (doc.is_discarded()) return fail("the script is not valid JSON");
+  if (!doc.is_array()) return fail("the script must be a JSON list of actions");
+  std::vector<ScriptAction> actions;
+  for (std::size_t i = 0; i < doc.size(); ++i) {
+    const auto& e = doc[i];
+    const std::string where = "action " + std::to_string(i) + ": ";
+    if (!e.is_object()) return fail(where + "must be an object");
+    ScriptAction a;
+    if (e.contains("onScreen") || e.contains("press")) {
+      if (!e.contains("onScreen") || !e["onScreen"].is_string() || e["onScreen"].get<std::string>().empty())
+        return fail(where + "\"onScreen\" must name a screen");
+      if (!e.contains("press") || !e["press"].is_string() || e["press"].get<std::string>().empty())
+        return fail(where + "\"press\" must name a button");
+      a.onScreen = e["onScreen"].get<std::string>();
+      a.press = e["press"].get<std::string>();
+    } else {
+      if (!e.contains("at") || !e["at"].is_number()) return fail(where + "\"at\" must be a number of seconds");
+      a.at = e["at"].get<double>();
+      if (!std::isfinite(a.at) || a.at < 0) return fail(where + "\"at\" must be 0 or more");
+      if (!e.contains("tap")) return fail(where + "needs \"tap\" (an item id or an object name) or \"onScreen\"/\"press\"");
+      const auto& t = e["tap"];
+      if (t.is_number_integer() && t.get<long long>() > 0 && t.get<long long>() <= std::numeric_limits<int>::max())
+        a.tap = static_cast<int>(t.get<long long>());
+      else if (t.is_string() && !t.get<std::string>().empty())
+        a.tap = t.get<std::string>();
+      else
+        return fail(where + "\"tap\" must be a positive item id or an object name");
+    }
+    actions.push_back(std::move(a));
+  }
+  // Taps first, in time order; then the presses in their written order.
+  auto presses = std::stable_partition(actions.begin(), actions.end(), [](const ScriptAction& a) { return !a.isPress(); });
+  std::stable_sort(actions.begin(), presses, [](const ScriptAction& x, const ScriptAction& y) { return x.at < y.at; });
+  return actions;
+}
+
+}  // namespace hotel::app

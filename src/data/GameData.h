@@ -1,0 +1,76 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/Record.h"
+
+namespace hotel {
+
+// Upgrade state of one room, ingredient or machine.
+struct ItemState {
+  std::int32_t id = 0;
+  std::int32_t level = 1;
+  double timeStamp = 0;  // start of the upgrade in progress (seconds since 2000); 0 = none
+  HOTEL_FIELDS(id, level, timeStamp)
+};
+
+// Per-kind lists of older saves; read only to move them into GameData::items.
+struct MachineState : ItemState {};
+struct IngredientState : ItemState {};
+struct RoomDataState : ItemState {};
+
+struct LevelState {
+  std::int32_t chapterId = 0;
+  std::int32_t id = 0;
+  std::int32_t level = 0;  // 1 = won
+  HOTEL_FIELDS(chapterId, id, level)
+};
+
+struct BoostState {
+  std::int32_t id = 0;  // a BoostType value
+  std::int32_t quantity = 0;
+  bool firstTime = true;  // until the boost is used once
+  HOTEL_FIELDS(id, quantity, firstTime)
+};
+
+// Progress of one timed event. The event framework adds its fields.
+struct EventProgress {
+  std::int32_t id = 0;
+  HOTEL_FIELDS(id)
+};
+
+// The player's save.
+struct GameData {
+  std::int32_t heart = 5;
+  std::int32_t unlimitedHeartDuration = 0;  // seconds left
+  std::int32_t coin = 0;
+  std::int32_t gem = 0;
+  std::int32_t lostCount = 0;  // levels lost or quit since the last win
+  double heartTimeStamp = 0;   // start of the current heart refill period (UTC)
+  double unlimitedHeartTimeStamp = 0;
+  double firstDayTimeStamp = 0;  // first start, local wall-clock seconds since 2000
+  std::vector<BoostState> boosts;
+  std::vector<MachineState> machines;
+  std::vector<IngredientState> ingredients;
+  std::vector<RoomDataState> rooms;
+  std::vector<ItemState> items;
+  std::vector<LevelState> levels;
+  std::vector<std::int32_t> tutorialsData;
+  std::vector<std::int32_t> dayPlayed;  // local dates as yyyymmdd
+  std::vector<EventProgress> eventProgresses;
+  HOTEL_FIELDS(heart, unlimitedHeartDuration, coin, gem, lostCount, heartTimeStamp, unlimitedHeartTimeStamp,
+               firstDayTimeStamp, boosts, machines, ingredients, rooms, items, levels, tutorialsData, dayPlayed,
+               eventProgresses)
+
+  // Linear searches, first match; null when absent. Pointers last until the lists change.
+  ItemState* GetItem(int id);
+  const ItemState* GetItem(int id) const;
+  LevelState* GetLevel(int chapter, int id);
+  const LevelState* GetLevel(int chapter, int id) const;
+  BoostState* GetBoost(int id);
+  const BoostState* GetBoost(int id) const;
+  // Level states with level above 0 (won levels).
+  int GetTotalLevel() const;
+};
+
+}  // namespace hotel

@@ -1,0 +1,38 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace hotel {
+
+// Values by key that the remote configuration service has activated. The tables and
+// settings read it through Current(); the real client installs itself there once it
+// exists, tests install a double.
+class RemoteConfig {
+ public:
+  virtual ~RemoteConfig() = default;
+
+  // This run's fetch has ended with fresh values activated.
+  virtual bool FetchFinishedThisRun() const = 0;
+  // The active value for `key`, or nullopt when the service holds none.
+  virtual std::optional<std::string> GetValue(const std::string& key) const = 0;
+  // Every active value (those of the last successful activation, even from an
+  // earlier run), ordered by key.
+  virtual std::map<std::string, std::string> AllValues() const = 0;
+
+  // The process-wide instance; the offline default until one is installed.
+  static RemoteConfig& Current();
+  // Installs `config` (null restores the offline default) and returns the previous one.
+  static std::shared_ptr<RemoteConfig> SetCurrent(std::shared_ptr<RemoteConfig> config);
+};
+
+// No service: no values, and the fetch never finishes.
+class OfflineRemoteConfig final : public RemoteConfig {
+ public:
+  bool FetchFinishedThisRun() const override { return false; }
+  std::optional<std::string> GetValue(const std::string&) const override { return std::nullopt; }
+  std::map<std::string, std::string> AllValues() const override { return {}; }
+};
+
+}  // namespace hotel

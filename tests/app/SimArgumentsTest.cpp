@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "app/common/SimOptions.h"
+#include "app/common/SimScript.h"
+
+namespace hotel::app {
+namespace {
+
+TEST(SimArguments, AcceptsTheDocumentedOptions) {
+  std::string error;
+  auto o = ParseSimOptions({"--level", "2_7", "--seed", "42", "--fps", "30", "--bot", "expert", "--runs", "20",
+                            "--data", "/tmp/d", "--trace", "t.jsonl"},
+                           &error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->chapter, 2);
+  EXPECT_EQ(o->level, 7);
+  EXPECT_EQ(o->seed, 42u);
+  EXPECT_EQ(o->fps, 30);
+  EXPECT_EQ(o->bot, "expert");
+  EXPECT_EQ(o->runs, 20);
+}
+
+TEST(SimArguments, RefusesBadArgumentsWithAReason) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"--level"},
+      {"--level", "1"},
+      {"--level", "0_1"},
+      {"--level", "a_b"},
+      {"--level", "1_1", "--seed", "-3"},
+      {"--level", "1_1", "--fps", "0"},
+      {"--level", "1_1", "--bot", "genius"},
+      {"--level", "1_1", "--runs", "0"},
+      {"--level", "1_1", "--colour", "red"},
+      {"--level", "1_1", "stray"},
+  };
+  for (const auto& args : cases) {
+    std::string error;
+    EXPECT_FALSE(ParseSimOptions(args, &error));
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+TEST(SimScript, ParsesTapsInTimeOrderThenPresses) {
+  std::string error;
+  auto s = ParseScript(R"([
+    {"onScreen": "SecondChanceState", "press": "Canvas/SecondChanceState/GemButton"},
+    {"at": 4, "tap": "CheckInLine"},
+    {"at": 3.5, "tap": 1201}
+  ])",
+                       &error);
+  ASSERT_TRUE(s) << error;
+  ASSERT_EQ(s->size(), 3u);
+  EXPECT_EQ(std::get<int>((*s)[0].tap), 1201);
+  EXPECT_EQ(std::get<std::string>((*s)[1].tap), "CheckInLine");
+  EXPECT_TRUE((*s)[2].isPress());
+}
+
+TEST(SimScript, RefusesMalformedScriptsNamingTheEntry) {
+  const char* cases[] = {
+      "", "{}", "[1]", R"([{"tap": 3}])", R"([{"at": -1, "tap": 3}])", R"([{"at": 1}])",
+      R"([{"at": 1, "tap": 0}])", R"([{"at": 1, "tap": ""}])", R"([{"at": 1, "tap": [1]}])",
+      R"([{"onScreen": "X"}])", R"([{"press": "Y"}])",
+  };
+  for (const char* text : cases) {
+    std::string error;
+    EXPECT_FALSE(ParseScript(text, &error)) << text;
+    EXPECT_FALSE(error.empty()) << text;
+  }
+}
+
+}  // namespace
+}  // namespace hotel::app

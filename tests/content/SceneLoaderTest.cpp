@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "content/SceneLoader.h"
+#include "platform/Engine.h"
+#include "support/TempDir.h"
+
+namespace hotel::test {
+namespace {
+
+class SceneFiles : public ::testing::Test {
+ protected:
+  void Write(const std::string& name, const std::string& text) {
+    std::filesystem::create_directories(dir.path() / "scenes");
+    std::ofstream(dir.path() / "scenes" / (name + ".json")) << text;
+  }
+  TempDir dir;
+  std::unique_ptr<Engine> engine;
+  void Start() { engine = std::make_unique<Engine>(EngineOptions{1, dir.path(), {}}); }
+};
+
+TEST_F(SceneFiles, ALevelUsesItsHotelLayoutAndItsOwnOverrides) {
+  Write("Hotel_1", R"({
+    "templates": {"Guest": {"name": "Guest"}},
+    "objects": [
+      {"name": "Reception", "children": [{"name": "CheckInLine", "components": [{"type": "Line", "width": 2}]}]},
+      {"name": "Grill", "template": "Machine"}
+    ]})");
+  Write("Hotel_1_3", R"({
+    "base": "Hotel_1",
+    "objects": [{"name": "Extra"}],
+    "overrides": {
+      "Reception/CheckInLine": {"position": [1, 2, 0], "set": {"Line": {"width": 3}}},
+      "Grill": {"set": {"Machine": {"id": 1303}}},
+      "Nowhere": {"active": false}
+    }})");
+  Start();
+  std::vector<std::string> errors;
+  Json own = SceneLoader::Compose("Hotel_1_3", &errors);
+  ASSERT_TRUE(own.is_object());
+  ASSERT_EQ(own["objects"].size(), 3u);
+  const Json& line = own["objects"][0]["children"][0];
+  EXPECT_EQ(line["position"], Json::parse("[1,2,0]"));
+  EXPECT_EQ(line["components"][0]["width"], 3);
+  EXPECT_EQ(own["objects"][1]["set"]["Machine"]["id"], 1303) << "template instances take overrides through set";
+  EXPECT_TRUE(own["templates"].contains("Guest"));
+  ASSERT_EQ(errors.size(), 1u) << "the unknown path is reported";
+
+  Json layout = SceneLoader::Compose("Hotel_1_7", nullptr);
+  ASSERT_TRUE(layout.is_object()) << "a level without a file of its own uses the layout";
+  EXPECT_EQ(layout["objects"][0]["children"][0]["components"][0]["width"], 2);
+}
+
+TEST_F(SceneFiles, MissingDamagedOrCircularFilesGiveNoScene) {
+  Write("Broken", "{not json");
+  Write("LoopA", R"({"base": "LoopB"})");
+  Write("LoopB", R"({"base": "LoopA"})");
+  Write("Orphan", R"({"base": "Gone"})");
+  Start();
+  for (const char* name : {"Nope", "Broken", "LoopA", "Orphan", "Hotel_9_1", "../etc/passwd"}) {
+    std::vector<std::string> errors;
+    EXPECT_TRUE(SceneLoader::Compose(name, &errors).is_null()) << name;
+  }
+}
+
+}  // namespace
+}  // namespace hotel::test
