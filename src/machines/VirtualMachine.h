@@ -1,0 +1,30 @@
+#pragma once
+#include <vector>
+
+#include "machines/MachineBase.h"
+#include "platform/ui/UiEvent.h"
+
+namespace hotel {
+
+// A generic tap point: the assistant walks to it and runs a scene action there, or
+// runs it at once when already standing on the spot.
+class VirtualMachine : public MachineBase {
+ public:
+  static constexpr float kOnSpotDistance = 0.2f;
+
+  UiEvent<> workEvent;  // the action run at the spot
+
+
+  void OnSelect() override;
+  void Work() override;
+  void CompleteWork() override {}
+  void Handle(const Message& message) override;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void RunWorkEvent();
+};
+
+}  // namespace hotel
