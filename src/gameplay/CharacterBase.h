@@ -34,6 +34,16 @@ class CharacterBase : public Component {
   // The character's own navigation agent (on its object), or null.
   NavMeshAgent* Agent() const;
 
+  // Walking on the navigation mesh, shared by the commands and the reception lines.
+  // The nearest mesh point within `radius` of `near` (all areas); false when none.
+  static bool SampleNavPosition(Vec3 near, float radius, Vec3& out);
+  static void SetAgentDestination(NavMeshAgent* agent, Vec3 destination);
+  // Where the agent is heading; its own position when it has no destination.
+  static Vec3 AgentDestination(const NavMeshAgent* agent);
+  // The corner of its path the agent walks to now.
+  static Vec3 AgentNextCorner(const NavMeshAgent* agent);
+  static Vec3 AgentVelocity(const NavMeshAgent* agent);
+
  protected:
   // The command loop: each frame, when the active command is done, pop and start the next.
   Routine PlayerLoop();

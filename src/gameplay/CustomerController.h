@@ -10,6 +10,7 @@
 #include "gameplay/CustomerState.h"
 #include "platform/Template.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/physics/ITriggerListener.h"
 
 namespace hotel {
 
@@ -20,7 +21,7 @@ class Collider2D;
 
 // One guest: runs its script, waits with a three-phase patience clock, scores likes
 // and happiness for the level, and shows what it wants and what it pays.
-class CustomerController : public CharacterBase, public IMessageHandle {
+class CustomerController : public CharacterBase, public IMessageHandle, public ITriggerListener {
  public:
   static constexpr const char* TALK = "Talk";
   static constexpr const char* CALL = "Call";
@@ -55,10 +56,15 @@ class CustomerController : public CharacterBase, public IMessageHandle {
   Ref<Template> likeBurst, happyBurst, coinBurst, thankBurst, hitBurst;
   std::vector<Ref<Template>> targetProps;  // 0 coins, 1 likes, 2 happy, 3 served
   AudioClip bubbleUpClip, bubbleDownClip, successOrderClip, customerHappy, customerAngry;
+  std::string coinTextMatNormal, coinTextMatBoost;  // coin text looks without and with the coin boost
 
+  Ref<NavMeshAgent> navAgent;          // own agent, taken when enabled
   Ref<RoundClockController> clock;     // the clock in use
   Ref<RoundClockController> subClock;  // made on request
   Ref<HotelProduct> activeProp;        // the sign above the guest
+  // The skeleton's tint ("_Color") and alpha mask ("_AlphaMask"), for the window to draw.
+  std::array<float, 4> tintColor{1, 1, 1, 1};
+  float tintAlphaMask = 0;
 
   // Chainable; each runs once when a wait ends, then is cleared.
   void AddOnWaitTimeOut(Callback cb) { onWaitTimeOut.push_back(std::move(cb)); }
@@ -98,6 +104,9 @@ class CustomerController : public CharacterBase, public IMessageHandle {
   void FillSubClock(float maxAmount, float step);
   void TintColor(std::array<float, 4> color, float alphaMask);
 
+  // The line heads: a guest arriving there while it waits (or stands first) is greeted.
+  void OnTriggerEnter2D(Collider2D& other) override;
+
   void OnEnable() override;
   void Start() override;
   void Update() override;
@@ -105,12 +114,27 @@ class CustomerController : public CharacterBase, public IMessageHandle {
 
   HOTEL_FIELDS(id, commandLength, characterAnimator, clockFront, clockBack, happyStatus, coinTextObj, coinBoost,
                likeBurst, happyBurst, coinBurst, thankBurst, hitBurst, targetProps, bubbleUpClip, bubbleDownClip,
-               successOrderClip, customerHappy, customerAngry)
+               successOrderClip, customerHappy, customerAngry, coinTextMatNormal, coinTextMatBoost)
 
  private:
   Routine PatienceRoutine();
+  Routine HappyPop();
+  Routine HappyShrink();
+  Routine CoinPopup(Vec3 from);
+  void RefreshCoinLook();
+  void PlayClip(const AudioClip& clip);
+  void RunOnWaitTimeOut();
+  void RunOnCompletedAnimTimeOut();
+  void HideClockInUse();
+  void ReturnSign();
+  void FaceX(float towardsX);
+  // Shows a burst at `position` that removes itself after `seconds` of game time.
+  static void SpawnBurst(Template* burst, Vec3 position, float seconds);
   bool isWaiting_ = false;
   RoutineHandle waitRoutine_;
+  bool happyShown_ = false;
+  RoutineHandle happyTween_;
+  RoutineHandle coinPopup_;
 };
 
 }  // namespace hotel

@@ -17,6 +17,9 @@ class IPreCheckInMachine;
 class IPreOrderMachine;
 class IAfterOrderMachine;
 class IAfterCheckOutMachine;
+class Selectable;
+struct HelperData;
+struct LevelData;
 
 // Brings the level's guests in on its schedule and runs the reception's two lines:
 // check-in (grows toward -x) and check-out (grows toward +x).
@@ -30,6 +33,10 @@ class CustomerFactory : public Singleton<CustomerFactory>, public IMessageHandle
   std::vector<Ref<Template>> customerTemplates;
   AudioClip guestCheckInClip, guestCheckOutClip;
   Ref<AssistantCharacter> clerkCharacter;
+  // The tap areas of the two lines, bound to OnSelectCheckInLine / OnSelectCheckOutLine.
+  Ref<Selectable> checkInLine, checkOutLine;
+  // The HUD's objective display, where the guests' objective icons fly to.
+  Ref<GameObject> objectiveIcon;
 
   int totalCompletedCustomer = 0;
   int totalSpawnedCustomer = 0;
@@ -72,6 +79,11 @@ class CustomerFactory : public Singleton<CustomerFactory>, public IMessageHandle
   CustomerController* FirstWaitingOutCustomer() const;
   Vec3 SpawnPos() const { return spawnPos; }
 
+  // The level being played, and the help row for the player's run of losses; null when
+  // their tables are not there.
+  static const LevelData* CurrentLevel();
+  static const HelperData* CurrentHelper();
+
   void OnSelectCheckInLine();
   void OnSelectCheckOutLine();
 
@@ -82,12 +94,17 @@ class CustomerFactory : public Singleton<CustomerFactory>, public IMessageHandle
   void OnDisable() override;
 
   HOTEL_FIELDS(receiptTableId, spawnPos, disposePos, targetPos, targetOutPos, clerkPos, customerTemplates,
-               guestCheckInClip, guestCheckOutClip, clerkCharacter)
+               guestCheckInClip, guestCheckOutClip, clerkCharacter, checkInLine, checkOutLine, objectiveIcon)
 
  private:
   Routine SpawnSchedule(int count);
   Routine SpawnGuest(int index);
   Routine LineLayout();
+  Routine CheckOutHandOver(Ref<CustomerController> guest);
+  void LayOutLine(std::vector<Guest>& line, Vec3 head, float step);
+  void PrepareFront(std::vector<Guest>& line, std::vector<Guest>& waiting, int& counter, bool checkOut);
+  void GreetClerk(const Message& message);
+  std::size_t UncheckedCount();
   Ref<IPreCheckInMachine> preCheckIn_;
   Ref<IPreOrderMachine> preOrder_;
   Ref<IAfterOrderMachine> afterOrder_;

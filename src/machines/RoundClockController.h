@@ -33,6 +33,11 @@ class RoundClockController : public Component {
 
  private:
   void ShowClock(int index);
+  GameObject* Face(int index) const;
+  // Turns the current face off and makes `index` current, with or without "Appear".
+  void SwitchFace(int index, bool appear);
+  void SetFill(float fillAmount);
+  void HideAllFaces();
   bool isActive_ = false;
   float fill_ = 0;
   RoutineHandle pendingHide_;

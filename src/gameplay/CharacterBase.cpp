@@ -1,0 +1,60 @@
+#include "gameplay/CharacterBase.h"
+
+#include "platform/GameObject.h"
+#include "platform/navigation/NavMeshAgent.h"
+
+namespace hotel {
+
+NavMeshAgent* CharacterBase::Agent() const { return gameObject().GetComponent<NavMeshAgent>(); }
+
+bool CharacterBase::SampleNavPosition(Vec3 near, float radius, Vec3& out) {
+  Vec3 hit;
+  if (!NavMeshAgent::SamplePosition(near, radius, &hit)) return false;
+  out = hit;
+  return true;
+}
+
+void CharacterBase::SetAgentDestination(NavMeshAgent* agent, Vec3 destination) {
+  if (agent) agent->SetDestination(destination);
+}
+
+Vec3 CharacterBase::AgentDestination(const NavMeshAgent* agent) { return agent ? agent->destination() : Vec3{}; }
+
+Vec3 CharacterBase::AgentNextCorner(const NavMeshAgent* agent) { return agent ? agent->steeringTarget() : Vec3{}; }
+
+Vec3 CharacterBase::AgentVelocity(const NavMeshAgent* agent) { return agent ? agent->velocity() : Vec3{}; }
+
+// One command starts per frame at most, so a command that is finished at once still
+// takes its frame; "Idle" plays once each time the ring runs dry.
+Routine CharacterBase::PlayerLoop() {
+  Ref<CharacterBase> self(this);
+  isIdle = false;
+  for (;;) {
+    CharacterBase* c = self.Get();
+    if (!c) co_return;
+    if (!c->activeCommand || c->activeCommand->IsCompleted()) {
+      if (c->CanPopCommand()) {
+        c->isIdle = false;
+        CommandPtr next = c->PopCommand();
+        c->activeCommand = next;
+        if (next) next->Execute(&c->gameObject());
+      } else if (!c->isIdle) {
+        c->isIdle = true;
+        c->PlayAnimation(IDLE, false);
+      }
+    }
+    co_await NextFrame();
+  }
+}
+
+void CharacterBase::StartPlayerLoop() {
+  StopPlayerLoop();
+  loopHandle = StartRoutine(PlayerLoop());
+}
+
+void CharacterBase::StopPlayerLoop() {
+  if (loopHandle.Valid()) StopRoutine(loopHandle);
+  loopHandle = {};
+}
+
+}  // namespace hotel

@@ -1,0 +1,589 @@
+#include "gameplay/CustomerController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/GameController.h"
+#include "core/MessageManager.h"
+#include "data/PassHelper.h"
+#include "gameplay/CustomerFactory.h"
+#include "gameplay/HotelProduct.h"
+#include "gameplay/ProductFactory.h"
+#include "machines/MachineBase.h"
+#include "machines/RoundClockController.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Time.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/Ease.h"
+#include "platform/anim/SkeletonAnimation.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/ui/Text.h"
+
+namespace hotel {
+namespace {
+
+// A green phase this long means the wait has no patience at all: it lasts until served.
+constexpr float kEndlessWait = std::numeric_limits<float>::max() / 2;
+constexpr float kFacingCornerDistance = 0.2f;
+constexpr double kMadSeconds = 1.5;       // game time between a time-out and walking on
+constexpr double kRestDelaySeconds = 0.1;  // real time
+
+// Removes its object once `seconds` of game time have passed. Lives on the effect it
+// removes, so it never outlives it nor depends on whoever spawned it.
+class TimedRemoval : public Component {
+ public:
+  double removeAt = 0;
+  void Update() override {
+    if (Time::time() >= removeAt) Destroy(&gameObject());
+  }
+};
+
+// Flies an objective icon from a guest to the HUD's objective display: x accelerates,
+// y runs linearly, both arriving after `duration`.
+class TargetFlight : public Component {
+ public:
+  Vec3 origin;
+  Ref<GameObject> target;
+  Ref<Template> hitBurst;
+  float duration = 0.5f;
+  float elapsed = 0;
+
+  void Update() override {
+    GameObject* goal = target.Get();
+    if (!goal) {
+      Destroy(&gameObject());
+      return;
+    }
+    elapsed += Time::deltaTime();
+    const Vec3 to = goal->transform.position();
+    const Vec3 d = to - origin;
+    const float t = std::min(elapsed, duration);
+    const float a = 2 * d.x / (duration * duration);
+    gameObject().transform.SetPosition({origin.x + 0.5f * a * t * t, origin.y + (d.y / duration) * t, to.z});
+    if (elapsed < duration) return;
+    Destroy(&gameObject());
+    if (Template* burst = hitBurst.Get()) {
+      GameObject* hit = burst->Instantiate(nullptr, to);
+      if (hit) hit->AddComponent<TimedRemoval>()->removeAt = Time::time() + 1.0;
+    }
+    if (auto* animator = goal->GetComponent<Animator>()) animator->Play("Shake");
+  }
+};
+
+bool IsLineOutside(CustomerState s) {
+  return s == CustomerState::Start || s == CustomerState::PreCheckIn || s == CustomerState::PreCheckOut;
+}
+
+}  // namespace
+
+// ---- the guest ring ----
+
+bool CustomerController::CanAddCommand() {
+  return !commands.empty() && !commands[static_cast<std::size_t>(lastIndex)];
+}
+
+void CustomerController::AddCommand(CommandPtr command) {
+  if (commands.empty() || commands[static_cast<std::size_t>(lastIndex)]) return;  // dropped: the ring is full
+  commands[static_cast<std::size_t>(lastIndex)] = std::move(command);
+  lastIndex = (lastIndex + 1) % static_cast<int>(commands.size());
+}
+
+bool CustomerController::CanPopCommand() {
+  return !commands.empty() && commands[static_cast<std::size_t>(firstIndex)] != nullptr;
+}
+
+CommandPtr CustomerController::PopCommand() {
+  if (!CanPopCommand()) return nullptr;
+  CommandPtr command = std::move(commands[static_cast<std::size_t>(firstIndex)]);
+  commands[static_cast<std::size_t>(firstIndex)] = nullptr;
+  firstIndex = (firstIndex + 1) % static_cast<int>(commands.size());
+  return command;
+}
+
+void CustomerController::ClearCommands() {
+  firstIndex = 0;
+  lastIndex = 0;
+  for (auto& c : commands) c = nullptr;
+}
+
+void CustomerController::PlayAnimation(const std::string& animName, bool isFlip) {
+  if (SkeletonAnimation* skeleton = characterAnimator.Get()) skeleton->Play(animName);
+}
+
+Transform* CustomerController::SpineTransform() const {
+  SkeletonAnimation* skeleton = characterAnimator.Get();
+  return skeleton ? &skeleton->transform() : nullptr;
+}
+
+// ---- life cycle ----
+
+void CustomerController::OnEnable() {
+  state = CustomerState::Start;
+  conditionWait = false;
+  isHappy = true;
+  isLike = true;
+  firstIndex = 0;
+  lastIndex = 0;
+  roomCheckoutReward = 0;
+  preCheckInCompleted = 0;
+  if (commandLength < 1) {
+    Log::Warning("guest '" + gameObject().name + "' has a command ring of " + std::to_string(commandLength) +
+                 "; using 1");
+    commandLength = 1;
+  }
+  commands.assign(static_cast<std::size_t>(commandLength), nullptr);
+  activeCommand = nullptr;
+  navAgent = Agent();
+  ChangeClockType(false);
+  if (GameObject* text = coinTextObj.Get())
+    if (GameObject* popup = text->parent()) popup->SetActive(false);
+  RefreshCoinLook();
+  StartPlayerLoop();
+  if (auto* bus = MessageManager::Instance()) {
+    bus->AddSubcriber(PellMessageType::OnGameEnd, this);
+    bus->AddSubcriber(PellMessageType::OnGamePlay, this);
+  }
+}
+
+void CustomerController::Start() {
+  if (GameObject* status = happyStatus.Get()) status->SetActive(false);
+  happyShown_ = false;
+}
+
+void CustomerController::OnDisable() {
+  if (auto* factory = CustomerFactory::TryInstance()) factory->DisposeCustomer(this);
+  StopPlayerLoop();
+  if (auto* bus = MessageManager::Instance()) {
+    bus->RemoveSubcriber(PellMessageType::OnGameEnd, this);
+    bus->RemoveSubcriber(PellMessageType::OnGamePlay, this);
+  }
+}
+
+void CustomerController::RefreshCoinLook() {
+  const bool boosted = MachineBase::CoinMultiplier() > 1;
+  if (GameObject* mark = coinBoost.Get()) mark->SetActive(boosted);
+  if (GameObject* text = coinTextObj.Get())
+    if (auto* label = text->GetComponent<Text>()) label->material = boosted ? coinTextMatBoost : coinTextMatNormal;
+}
+
+void CustomerController::Handle(const Message& message) {
+  switch (message.type) {
+    case PellMessageType::OnGamePlay:
+      RefreshCoinLook();
+      break;
+    case PellMessageType::OnGameEnd: {
+      ClearCommands();
+      activeCommand = nullptr;
+      // The level is decided: a patience clock running on would count a walk-out after it.
+      if (waitRoutine_.Valid()) StopRoutine(waitRoutine_);
+      waitRoutine_ = {};
+      isWaiting_ = false;
+      HideClockInUse();
+      waitTimes = {0, 0, 0};
+      SetCustomerActive(true);
+      if (auto* factory = CustomerFactory::TryInstance()) AddCommand(factory->GetMoveOutCommand());
+      AddCommand(std::make_shared<DisposeCommand>());
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void CustomerController::Update() {
+  if (!IsWaitDone()) return;  // a waiting guest keeps facing its target
+  NavMeshAgent* agent = navAgent.Get();
+  Transform* spine = SpineTransform();
+  if (!agent || !spine) return;
+  const Vec3 corner = AgentNextCorner(agent);
+  if (Vec2::Distance(transform().position().XY(), corner.XY()) <= kFacingCornerDistance) return;
+  const float vx = AgentVelocity(agent).x;
+  if (vx > 0) spine->localRotationY = 180;
+  else if (vx < 0) spine->localRotationY = 0;
+}
+
+void CustomerController::OnTriggerEnter2D(Collider2D& other) {
+  GameObject& area = other.gameObject();
+  const bool atCheckIn = area.CompareTag(CHECKIN_TAG) && state == CustomerState::PreCheckIn;
+  const bool atCheckOut = area.CompareTag(CHECKOUT_TAG) && state == CustomerState::PreCheckOut;
+  if (!atCheckIn && !atCheckOut) return;
+  auto* factory = CustomerFactory::TryInstance();
+  const bool first = factory && factory->GetQueueIndex(this) == 0;
+  if (IsWaitDone() && !first) return;
+  if (auto* bus = MessageManager::Instance())
+    bus->SendMessage(Message(PellMessageType::OnCustomerBecameFirst, {std::any(transform().position())}));
+}
+
+// ---- waiting ----
+
+bool CustomerController::IsWaitDone() const { return timeEslapse >= waitTimes[0] + waitTimes[1] + waitTimes[2]; }
+
+void CustomerController::FaceX(float towardsX) {
+  if (Transform* spine = SpineTransform()) spine->localRotationY = transform().position().x < towardsX ? 180 : 0;
+}
+
+void CustomerController::DoWait(std::array<float, 3> times) {
+  waitTimes = times;
+  if (const HelperData* helper = CustomerFactory::CurrentHelper()) waitTimes[0] += helper->greenTimePlus;
+  FaceX(target.x);
+  UpdateHappyStatus(isHappy);
+  if (waitTimes[0] > kEndlessWait) {
+    if (RoundClockController* sub = subClock.Get()) sub->SetFillAmount(0.0f, 1);
+    PlayClip(bubbleUpClip);
+    return;
+  }
+  // A new wait replaces one still running, so no wait is counted twice.
+  if (waitRoutine_.Valid()) StopRoutine(waitRoutine_);
+  waitRoutine_ = StartRoutine(PatienceRoutine());
+}
+
+Routine CustomerController::PatienceRoutine() {
+  Ref<CustomerController> self(this);
+  if (auto* factory = CustomerFactory::TryInstance()) factory->AddCustomerToWaiting(this);
+  if (!self) co_return;
+  timeEslapse = 0;
+  isWaiting_ = true;
+  PlayClip(bubbleUpClip);
+  bool hasAngry = false;
+  bool lastLikeState = false;
+  isLike = true;
+  // Guests of the first two levels of the first hotel never run out of patience.
+  bool endless = false;
+  if (const LevelData* level = CustomerFactory::CurrentLevel())
+    endless = level->chapter == 1 && (level->id == 1 || level->id == 2);
+  co_await NextFrame();
+
+  for (;;) {
+    CustomerController* c = self.Get();
+    if (!c) co_return;
+    const float g = c->waitTimes[0], o = c->waitTimes[1], r = c->waitTimes[2];
+    c->timeEslapse += Time::deltaTime();
+    RoundClockController* clockInUse = c->clock.Get();
+    if (c->timeEslapse < g) {
+      if (clockInUse) clockInUse->SetFillAmount(c->timeEslapse / g, 0);
+    } else if (c->timeEslapse < g + o) {
+      c->isLike = false;
+      if (clockInUse) clockInUse->SetFillAmount((c->timeEslapse - g) / o, 1);
+    } else if (c->timeEslapse < g + o + r) {
+      c->isLike = false;
+      if (!hasAngry) {
+        hasAngry = true;
+        c->PlayAnimation(BORED, false);
+        c->PlayClip(c->customerAngry);
+      }
+      if (endless) c->timeEslapse = std::min(c->timeEslapse, g + o + r - 1);
+      if (clockInUse) clockInUse->SetFillAmount((c->timeEslapse - g - o) / r, 2);
+    }
+    if (c->isLike != lastLikeState) {
+      lastLikeState = c->isLike;
+      c->UpdateHappyStatus(c->isHappy && c->isLike);
+    }
+    if (c->timeEslapse > g + o + r) break;
+    co_await NextFrame();
+  }
+
+  // Out of patience.
+  {
+    CustomerController* c = self.Get();
+    if (!c) co_return;
+    c->PlayClip(c->bubbleDownClip);
+    if (auto* session = GameController::TryInstance()) {
+      if (IsLineOutside(c->state)) session->guestOut += 1;
+      else session->noServeCount += 1;
+    }
+    c->isHappy = c->isHappy && c->isLike;
+    c->UpdateHappyStatus(false);
+    c->HideClockInUse();
+    c->ReturnSign();
+    c->RunOnWaitTimeOut();
+    if (!self) co_return;
+    c->PlayAnimation(MAD, false);
+    c->timeEslapse = 0;
+    c->isWaiting_ = false;
+  }
+  co_await WaitSeconds(GameSeconds(kMadSeconds));
+  CustomerController* c = self.Get();
+  if (!c) co_return;
+  c->waitTimes = {0, 0, 0};
+  c->RunOnCompletedAnimTimeOut();
+  if (!self) co_return;
+  c->ChangeClockType(false);
+  c->isLike = true;
+}
+
+void CustomerController::StopWaiting(int delayMs) {
+  if (waitRoutine_.Valid()) StopRoutine(waitRoutine_);
+  waitRoutine_ = {};
+  isWaiting_ = false;
+  PlayClip(customerHappy);
+
+  isHappy = isHappy && isLike;
+  UpdateHappyStatus(false);
+  GameController* session = GameController::TryInstance();
+  if (isLike) {
+    SpawnThankEffect();
+    if (session) session->likeGain += 1;
+    SpawnTargetProp(1);
+  }
+  if (state == CustomerState::PreCheckOut) {
+    if (isHappy) {
+      if (session) session->happyGain += 1;
+      SpawnHappyEffect();
+    }
+    if (session) session->coinGain += roomCheckoutReward;
+    SpawnCoinEffect(roomCheckoutReward);
+  }
+
+  // The wait command stays active (its phases are not zero) until the delay is over,
+  // so whatever the server of the guest adds meanwhile starts after it.
+  ClearCommands();
+  PlayClip(successOrderClip);
+  HideClockInUse();
+  ReturnSign();
+  Ref<CustomerController> self(this);
+  RunOnWaitTimeOut();
+  if (!self) return;
+  timeEslapse = 0;
+
+  auto finish = [self] {
+    CustomerController* c = self.Get();
+    if (!c) return;
+    c->activeCommand = nullptr;
+    c->waitTimes = {0, 0, 0};
+    c->RunOnCompletedAnimTimeOut();
+    if (!self) return;
+    c->ChangeClockType(false);
+    c->isLike = true;
+  };
+  if (!isActiveAndEnabled()) return finish();
+  StartRoutine(AfterRealtime(RealSeconds(std::max(0, delayMs) / 1000.0), finish));
+}
+
+void CustomerController::RunOnWaitTimeOut() {
+  auto callbacks = std::move(onWaitTimeOut);
+  onWaitTimeOut.clear();
+  for (auto& cb : callbacks)
+    if (cb) cb(this);
+}
+
+void CustomerController::RunOnCompletedAnimTimeOut() {
+  auto callbacks = std::move(onCompletedAnimTimeOut);
+  onCompletedAnimTimeOut.clear();
+  for (auto& cb : callbacks)
+    if (cb) cb(this);
+}
+
+void CustomerController::ChangeClockType(bool isFront) {
+  RoundClockController* inUse = clock.Get();
+  if (inUse && inUse == clockBack.Get()) inUse->HideClock();
+  clock = isFront ? clockFront : clockBack;
+}
+
+void CustomerController::HideClockInUse() {
+  if (RoundClockController* c = clock.Get()) c->HideClock();
+}
+
+void CustomerController::ReturnSign() {
+  if (HotelProduct* sign = activeProp.Get()) sign->DisposeFood();
+  activeProp = nullptr;
+}
+
+void CustomerController::PlayClip(const AudioClip& clip) { AudioOut::Play(clip); }
+
+// ---- what the guest shows ----
+
+void CustomerController::SpawnProductById(int productId) {
+  if (activeProp) return;
+  auto* products = ProductFactory::Instance();
+  if (!products) return;
+  HotelProduct* sign = products->SpawnFoodById(productId, &gameObject());
+  if (!sign) return;
+  activeProp = sign;
+  // Centred on the clock in use, just in front of it.
+  const RoundClockController* inUse = clock.Get();
+  const Vec3 at = inUse ? inUse->transform().position() : transform().position();
+  sign->transform().SetPosition({at.x, at.y, at.z - 0.01f});
+}
+
+void CustomerController::SetCustomerActive(bool active) {
+  if (NavMeshAgent* agent = navAgent.Get()) agent->SetEnabled(active);
+  for (auto* collider : gameObject().GetComponents<Collider2D>()) collider->SetEnabled(active);
+}
+
+void CustomerController::GoInside(bool isInside, bool hasRestAnim) {
+  SkeletonAnimation* skeleton = characterAnimator.Get();
+  if (!hasRestAnim) {
+    if (skeleton) skeleton->gameObject().SetActive(!isInside);
+    return;
+  }
+  if (!isInside) {
+    PlayAnimation(IDLE, false);
+    return;
+  }
+  Ref<CustomerController> self(this);
+  StartRoutine(AfterRealtime(RealSeconds(kRestDelaySeconds), [self] {
+    if (CustomerController* c = self.Get()) c->PlayAnimation("Rest", false);
+  }));
+}
+
+void CustomerController::SpawnBurst(Template* burst, Vec3 position, float seconds) {
+  if (!burst) return;
+  if (GameObject* fx = burst->Instantiate(nullptr, position))
+    fx->AddComponent<TimedRemoval>()->removeAt = Time::time() + seconds;
+}
+
+void CustomerController::SpawnCoinEffect(int amount) {
+  const Vec3 at = transform().position();
+  SpawnBurst(coinBurst.Get(), at, 2.0f);
+  if (GameObject* text = coinTextObj.Get()) {
+    if (auto* label = text->GetComponent<Text>()) label->text = std::to_string(amount);
+    if (GameObject* popup = text->parent()) {
+      if (coinPopup_.Valid()) StopRoutine(coinPopup_);
+      const Vec3 from = at + Vec3(0.5f, 1.0f, -0.1f);
+      popup->transform.SetPosition(from);
+      popup->SetActive(true);
+      coinPopup_ = StartRoutine(CoinPopup(from));
+    }
+  }
+  SpawnTargetProp(0);
+}
+
+// Rises by one unit over a second; hidden half way up.
+Routine CustomerController::CoinPopup(Vec3 from) {
+  Ref<CustomerController> self(this);
+  constexpr float kRise = 1.0f, kRiseSeconds = 1.0f, kShownSeconds = 0.5f;
+  for (float t = 0;;) {
+    co_await NextFrame();
+    CustomerController* c = self.Get();
+    if (!c) co_return;
+    GameObject* text = c->coinTextObj.Get();
+    GameObject* popup = text ? text->parent() : nullptr;
+    if (!popup) co_return;
+    t += Time::deltaTime();
+    popup->transform.SetPosition(from + Vec3(0, kRise * std::min(t / kRiseSeconds, 1.0f), 0));
+    if (t >= kShownSeconds) {
+      popup->SetActive(false);
+      co_return;
+    }
+  }
+}
+
+void CustomerController::SpawnLikeEffect() {
+  SpawnBurst(likeBurst.Get(), transform().position(), 2.0f);
+  SpawnTargetProp(1);
+}
+
+void CustomerController::SpawnHappyEffect() {
+  SpawnBurst(happyBurst.Get(), transform().position(), 2.0f);
+  SpawnTargetProp(2);
+}
+
+void CustomerController::SpawnThankEffect() { SpawnBurst(thankBurst.Get(), transform().position(), 2.0f); }
+
+void CustomerController::SpawnTargetProp(int index) {
+  const LevelData* level = CustomerFactory::CurrentLevel();
+  if (!level || level->objectiveId != index) return;
+  if (index < 0 || static_cast<std::size_t>(index) >= targetProps.size()) return;
+  Template* icon = targetProps[static_cast<std::size_t>(index)].Get();
+  auto* factory = CustomerFactory::TryInstance();
+  GameObject* goal = factory ? factory->objectiveIcon.Get() : nullptr;
+  if (!icon || !goal) return;
+  const Vec3 origin = transform().position() + Vec3(0.5f, 2.25f, 0);
+  GameObject* flying = icon->Instantiate(nullptr, origin);
+  if (!flying) return;
+  // The flight belongs to the icon, so a guest that leaves meanwhile does not strand it.
+  auto* flight = flying->AddComponent<TargetFlight>();
+  flight->origin = origin;
+  flight->target = goal;
+  flight->hitBurst = hitBurst;
+}
+
+void CustomerController::UpdateHappyStatus(bool status) {
+  GameObject* status_ = happyStatus.Get();
+  if (!status_) return;
+  const LevelData* level = CustomerFactory::CurrentLevel();
+  const bool happyObjective = level && level->objectiveId == 2;
+  if (status && happyObjective) {
+    if (happyShown_) return;
+    happyShown_ = true;
+    if (happyTween_.Valid()) StopRoutine(happyTween_);
+    status_->SetActive(true);
+    happyTween_ = StartRoutine(HappyPop());
+    return;
+  }
+  if (!happyShown_) return;
+  happyShown_ = false;
+  if (happyTween_.Valid()) StopRoutine(happyTween_);
+  happyTween_ = StartRoutine(HappyShrink());
+}
+
+namespace {
+struct ScaleStep {
+  float to;
+  float seconds;
+  Ease ease;
+};
+}  // namespace
+
+// Scale steps back to back from the indicator's current scale.
+static Routine ScaleSteps(Ref<CustomerController> self, std::vector<ScaleStep> steps, bool hideAtEnd) {
+  for (const ScaleStep& step : steps) {
+    CustomerController* c = self.Get();
+    GameObject* status = c ? c->happyStatus.Get() : nullptr;
+    if (!status) co_return;
+    const float from = status->transform.localScale.x;
+    for (float t = 0; t < step.seconds;) {
+      co_await NextFrame();
+      c = self.Get();
+      status = c ? c->happyStatus.Get() : nullptr;
+      if (!status) co_return;
+      t += Time::deltaTime();
+      const float s = Lerp(from, step.to, EaseValue(step.ease, std::min(t / step.seconds, 1.0f)));
+      status->transform.localScale = {s, s, s};
+    }
+  }
+  if (CustomerController* c = self.Get())
+    if (GameObject* status = c->happyStatus.Get()) {
+      status->transform.localScale = {steps.back().to, steps.back().to, steps.back().to};
+      if (hideAtEnd) status->SetActive(false);
+    }
+}
+
+Routine CustomerController::HappyPop() {
+  return ScaleSteps(this, {{1.25f, 0.15f, Ease::OutQuad}, {0.93f, 0.2f, Ease::InOutQuad}, {1.0f, 0.15f, Ease::InQuad}},
+                    false);
+}
+
+Routine CustomerController::HappyShrink() {
+  return ScaleSteps(this, {{1.15f, 0.1f, Ease::OutQuad}, {0.0f, 0.15f, Ease::InQuad}}, true);
+}
+
+void CustomerController::InitSubClock(Template* clockTemplate) {
+  if (!clockTemplate) return;
+  const RoundClockController* inUse = clock.Get();
+  const Vec3 at = inUse ? inUse->transform().position() : transform().position();
+  GameObject* made = clockTemplate->Instantiate(&gameObject(), at);
+  if (!made) return;
+  made->transform.SetPosition(at);
+  subClock = made->GetComponentInChildren<RoundClockController>(true);
+}
+
+void CustomerController::FillSubClock(float maxAmount, float step) {
+  RoundClockController* sub = subClock.Get();
+  if (subTimeElapse < maxAmount) {
+    if (sub) sub->SetFillAmount(maxAmount > 0 ? Clamp01(subTimeElapse / maxAmount) : 1.0f, 1);
+    subTimeElapse += step;
+  }
+  if (subTimeElapse >= maxAmount && sub && sub->IsActive()) sub->HideClock();
+}
+
+void CustomerController::TintColor(std::array<float, 4> color, float alphaMask) {
+  tintColor = color;
+  tintAlphaMask = alphaMask;
+}
+
+}  // namespace hotel

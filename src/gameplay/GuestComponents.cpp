@@ -1,0 +1,23 @@
+#include "content/ComponentLists.h"
+#include "gameplay/AssistantCharacter.h"
+#include "gameplay/HotelProduct.h"
+#include "platform/anim/SkeletonAnimation.h"
+#include "platform/selection/Selectable.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "gameplay/CommandIndexTag.h"
+#include "gameplay/CustomerController.h"
+#include "gameplay/CustomerFactory.h"
+#include "machines/RoundClockController.h"
+#include "platform/ComponentRegistry.h"
+
+namespace hotel {
+
+void RegisterGuestComponents(ComponentRegistry& registry) {
+  registry.Register<CustomerController>("CustomerController");
+  registry.Register<CustomerFactory>("CustomerFactory");
+  registry.Register<CommandIndexTag>("CommandIndexTag");
+  registry.Register<RoundClockController>("RoundClockController");
+}
+
+}  // namespace hotel

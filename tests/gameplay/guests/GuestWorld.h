@@ -1,0 +1,142 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "content/ComponentLists.h"
+#include "core/MessageManager.h"
+#include "data/LevelDataController.h"
+#include "data/PassHelperController.h"
+#include "gameplay/CustomerController.h"
+#include "gameplay/CustomerFactory.h"
+#include "machines/RoundClockController.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Template.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/SkeletonAnimation.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "support/EngineFixture.h"
+
+namespace hotel::test {
+
+// Just what the guests' rules need: the bus, the help table, the level being played,
+// guest templates built from data, and a record of the sounds played.
+class GuestWorld : public EngineFixture {
+ protected:
+  GuestWorld() {
+    RegisterGuestComponents(registry);
+    registry.Register<Image>("Image");
+    registry.Register<Text>("Text");
+    registry.Register<Animator>("Animator");
+    registry.Register<SkeletonAnimation>("SkeletonAnimation");
+    library = TemplateLibrary::Of(engine);
+    library->SetRegistry(&registry);
+    bus = Make("Bus")->AddComponent<MessageManager>();
+    helpers = Make("Helpers")->AddComponent<PassHelperController>();
+    SetHelp(0, 0);
+    levels = Make("Levels")->AddComponent<LevelDataController>();
+    Frames(1);  // the level table's own start
+    LevelData level;
+    level.chapter = 2;
+    level.id = 1;
+    SetLevel(level);
+    AudioOut::SetListener([this](const AudioClip& clip, bool, float) { sounds.push_back(clip.name); });
+  }
+  ~GuestWorld() override { AudioOut::SetListener({}); }
+
+  void SetHelp(int greenTimePlus, int maxQueue) {
+    HelperData row;
+    row.id = 0;
+    row.greenTimePlus = greenTimePlus;
+    row.maxQueue = maxQueue;
+    helpers->passHelpers.passHelpers = {row};
+  }
+  void SetLevel(const LevelData& level) { levels->currentLevel = level; }
+
+  // Frames until `seconds` of game time have passed since now.
+  void RunFor(double seconds) {
+    const double until = Time::time() + seconds;
+    while (Time::time() < until - 1e-9) Frames(1);
+  }
+
+  // A round clock of three faces, each with its fill image and animator.
+  // `inside` names the clock's path from the root of the tree it is part of.
+  static Json ClockJson(const std::string& clockName, bool inside = true) {
+    Json faces = Json::array();
+    Json fills = Json::array();
+    for (int i = 0; i < 3; ++i) {
+      const std::string face = "F" + std::to_string(i);
+      faces.push_back(inside ? clockName + "/" + face : face);
+      fills.push_back(inside ? clockName + "/" + face : face);
+    }
+    Json children = Json::array();
+    for (int i = 0; i < 3; ++i)
+      children.push_back({{"name", "F" + std::to_string(i)},
+                          {"active", false},
+                          {"components", Json::array({{{"type", "Image"}},
+                                                      {{"type", "Animator"},
+                                                       {"states", Json::array({{{"name", "Idle"}, {"loop", true}}, {{"name", "Appear"}, {"length", 0.2}},
+                                                                               {{"name", "Disappear"}, {"length", 0.2}}})}}})}});
+    return Json{{"name", clockName},
+                {"position", {0, 2, 0}},
+                {"components", Json::array({{{"type", "RoundClockController"}, {"clocks", faces},
+                                             {"clockFillLayers", fills}}})},
+                {"children", children}};
+  }
+
+  // A guest template: a skeleton, a back and a front clock of three faces each, and a
+  // happy indicator.
+  Template* GuestTemplate(const std::string& name, int lookId, int commandLength = 4) {
+    Json guest = {
+        {"name", name},
+        {"components", Json::array({{{"type", "CustomerController"},
+                                     {"id", lookId},
+                                     {"commandLength", commandLength},
+                                     {"characterAnimator", "Skeleton"},
+                                     {"clockBack", "ClockBack"},
+                                     {"clockFront", "ClockFront"},
+                                     {"happyStatus", "Happy"},
+                                     {"bubbleUpClip", "bubble_up"},
+                                     {"bubbleDownClip", "bubble_down"},
+                                     {"successOrderClip", "success"},
+                                     {"customerHappy", "happy"},
+                                     {"customerAngry", "angry"}}})},
+        {"children", Json::array({{{"name", "Skeleton"}, {"components", Json::array({{{"type", "SkeletonAnimation"}, {"states", SkeletonStates()}}})}},
+                                  ClockJson("ClockBack"), ClockJson("ClockFront"), {{"name", "Happy"}}})}};
+    return library->Add(name, guest);
+  }
+
+  static Json SkeletonStates() {
+    Json states = Json::array();
+    for (const char* loop : {"Idle", "Run", "Rest"}) states.push_back({{"name", loop}, {"length", 1}, {"loop", true}});
+    for (const char* once : {"Talk", "Call", "Leave", "Bored", "Mad", "Like", "Greet"})
+      states.push_back({{"name", once}, {"length", 1}});
+    return states;
+  }
+
+  CustomerController* SpawnGuest(Vec3 at = {}, int lookId = 1) {
+    Template*& t = guestTemplates[lookId];
+    if (!t) t = GuestTemplate("Guest" + std::to_string(lookId), lookId);
+    GameObject* g = t->Instantiate(*scene, at);
+    return g ? g->GetComponent<CustomerController>() : nullptr;
+  }
+
+  static std::string Anim(CustomerController* c) {
+    auto* s = c ? c->characterAnimator.Get() : nullptr;
+    return s ? s->CurrentStateName() : std::string();
+  }
+
+  ComponentRegistry registry;
+  TemplateLibrary* library = nullptr;
+  MessageManager* bus = nullptr;
+  PassHelperController* helpers = nullptr;
+  LevelDataController* levels = nullptr;
+  std::vector<std::string> sounds;
+  std::map<int, Template*> guestTemplates;
+};
+
+}  // namespace hotel::test
