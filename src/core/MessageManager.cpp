@@ -43,6 +43,7 @@ void MessageManager::RemoveSubcriber(PellMessageType type, IMessageHandle* handl
 }
 
 void MessageManager::SendMessage(const Message& message) {
+  if (observer) observer(message);
   auto it = subcribers.find(message.type);
   if (it == subcribers.end()) return;
   auto& list = it->second;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -27,6 +28,9 @@ class MessageManager : public Component {
   void SendMessage(const Message& message);
   // Delivered after `delay` seconds of game time, so it waits while the time scale is 0.
   void SendMessageWithDelay(Message message, float delay);
+
+  // Sees every message before its subscribers do (the simulator's trace).
+  static inline std::function<void(const Message&)> observer;
 
   void Awake() override;
   void OnDestroy() override;
