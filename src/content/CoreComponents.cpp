@@ -1,7 +1,9 @@
 #include "content/ComponentLists.h"
+#include "content/ItemUnlockGate.h"
 #include "core/EventManager.h"
 #include "core/MessageManager.h"
 #include "core/TutorialCompleteNotification.h"
+#include "core/GameController.h"
 #include "data/BoostDataController.h"
 #include "data/DataController.h"
 #include "data/HotelDataController.h"
@@ -9,6 +11,7 @@
 #include "data/PassHelperController.h"
 #include "gameplay/CustomerFactory.h"
 #include "gameplay/ReceptionLineArea.h"
+#include "platform/ui/ScreenStateMachine.h"
 #include "platform/ComponentRegistry.h"
 
 namespace hotel {
@@ -18,12 +21,14 @@ void RegisterCoreComponents(ComponentRegistry& r) {
   r.Register<MessageManager>("MessageManager");
   r.Register<EventManager>("EventManager");
   r.Register<TutorialCompleteNotification>("TutorialCompleteNotification");
+  r.Register<GameController>("GameController");
   r.Register<HotelDataController>("HotelDataController");
   r.Register<LevelDataController>("LevelDataController");
   r.Register<BoostDataController>("BoostDataController");
   r.Register<PassHelperController>("PassHelperController");
   r.Register<DataController>("DataController");
   r.Register<ReceptionLineArea>("ReceptionLineArea");
+  r.Register<ItemUnlockGate>("ItemUnlockGate");
 }
 
 }  // namespace hotel

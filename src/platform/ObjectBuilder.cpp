@@ -14,14 +14,16 @@ class BuildContext : public JsonReadContext {
  public:
   BuildContext(GameObject* root, Scene* scene, TemplateLibrary* templates)
       : root_(root), scene_(scene), templates_(templates) {}
+  // Nearest first: the template instance or tree being built, then the whole scene.
   Object* ResolveObjectPath(std::string_view path) const override {
     if (root_) {
       if (path.empty() || path == ".") return root_;
       if (auto* o = root_->Find(path)) return o;
       const auto slash = path.find('/');
-      if (path.substr(0, slash) == root_->name)
-        return slash == std::string_view::npos ? root_ : root_->Find(path.substr(slash + 1));
-      return nullptr;
+      if (path.substr(0, slash) == root_->name) {
+        if (slash == std::string_view::npos) return root_;
+        if (auto* o = root_->Find(path.substr(slash + 1))) return o;
+      }
     }
     return scene_ ? scene_->Find(path) : nullptr;
   }
@@ -146,12 +148,8 @@ bool ObjectBuilder::BuildScene(const Json& roots, Scene& scene) {
   }
   std::vector<std::unique_ptr<GameObject>> built;
   for (const auto& d : roots) {
-    // Scene-level objects resolve references through the scene, not a tree root.
     auto obj = Make(d, nullptr, 0);
-    if (!obj) continue;
-    for (auto& p : pending_)
-      if (p.root == obj.get()) p.root = nullptr;
-    built.push_back(std::move(obj));
+    if (obj) built.push_back(std::move(obj));
   }
   for (auto& b : built) scene.AddRoot(std::move(b));
   ApplyFields(nullptr, &scene);

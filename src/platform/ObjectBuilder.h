@@ -18,8 +18,9 @@ class TemplateLibrary;
 //    "components": [{"type": "Name", ...fields}], "children": [...],
 //    "template": "Name" (build that template here; "set": {"Type": {fields}} overrides)}
 // Objects are made first and fields set afterwards, so a reference may name any object
-// of the tree being built by its path from the tree's root (".", or "Child/Grandchild";
-// in a scene the first segment names a root object). Unknown component types and bad
+// being built by its path: first from the nearest template instance or tree root (".",
+// "Child/Grandchild", or starting with the root's own name), then from the scene (the
+// first segment names a root object). Unknown component types and bad
 // values are reported in `errors` and skipped: a damaged description still builds.
 class ObjectBuilder {
  public:

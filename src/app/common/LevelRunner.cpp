@@ -1,0 +1,217 @@
+#include "app/common/LevelRunner.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "content/SceneLoader.h"
+#include "core/GameController.h"
+#include "core/MessageManager.h"
+#include "data/DataController.h"
+#include "data/HotelDataController.h"
+#include "data/LevelDataController.h"
+#include "gameplay/CustomerFactory.h"
+#include "machines/MachineBase.h"
+#include "platform/DateTime.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Template.h"
+#include "platform/input/InputSystem.h"
+#include "platform/navigation/NavigationSystem.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/selection/SelectionInput.h"
+
+namespace hotel::app {
+namespace {
+
+// Far beyond any level's time with all its continuations: a stuck level still ends.
+constexpr double kMaxGameSeconds = 3600;
+
+GameObject* FindIn(GameObject* o, const std::string& name) {
+  if (!o || o->destroyQueued()) return nullptr;
+  if (o->name == name && o->activeInHierarchy()) return o;
+  for (auto& c : o->children())
+    if (auto* f = FindIn(c.get(), name)) return f;
+  return nullptr;
+}
+
+}  // namespace
+
+std::string LevelResult::ToJson() const {
+  nlohmann::ordered_json j;
+  j["level"] = level;
+  j["seed"] = seed;
+  j["result"] = won ? "win" : "lose";
+  j["finished"] = finished;
+  j["coinGain"] = coinGain;
+  j["likeGain"] = likeGain;
+  j["happyGain"] = happyGain;
+  j["servedGain"] = servedGain;
+  j["guestOut"] = guestOut;
+  j["throwCount"] = throwCount;
+  j["noServeCount"] = noServeCount;
+  j["retryCount"] = retryCount;
+  j["gameTime"] = std::round(gameTime * 1000) / 1000;
+  j["frames"] = frames;
+  return j.dump();
+}
+
+LevelRunner::LevelRunner(SimOptions options) : options_(std::move(options)) {}
+
+LevelRunner::~LevelRunner() {
+  MessageManager::observer = nullptr;
+  engine_.reset();
+  WallClock::ClearFixed();
+}
+
+GameController* LevelRunner::session() const { return GameController::TryInstance(); }
+
+double LevelRunner::SessionTime() const {
+  auto* s = session();
+  return s ? Time::time() - s->startTimeStamp : 0;
+}
+
+bool LevelRunner::Setup(std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  // The wall clock is fixed so that a run is the same on every day.
+  WallClock::SetFixed(DateTime::FromSecondsSince2000(9.5e8, DateTimeKind::Utc), 0);
+  EngineOptions eo;
+  eo.seed = options_.seed;
+  eo.assetsDir = options_.assets;
+  eo.dataDir = options_.data;
+  engine_ = std::make_unique<Engine>(eo);
+  Engine& e = *engine_;
+  InputSystem::Of(e);
+  Physics2D::Of(e);
+  SelectionInput::Of(e);
+  NavigationSystem::Of(e);
+  TemplateLibrary::Of(e);
+  SceneLoader::Install(e);
+
+  if (!options_.trace.empty()) {
+    trace_.open(options_.trace);
+    if (!trace_) return fail("cannot write the trace file '" + options_.trace.string() + "'");
+    MessageManager::observer = [this](const Message& m) {
+      nlohmann::ordered_json j{{"t", std::round(Time::time() * 1000) / 1000}, {"message", PellMessageTypeName(m.type)}};
+      trace_ << j.dump() << '\n';
+    };
+  }
+
+  if (!e.Scenes().LoadSceneNow("Boot")) return fail("the boot scene could not be built");
+  for (int i = 0; i < 600 && !(DataController::TryInstance() && DataController::TryInstance()->gameData); ++i) Frame();
+  auto* data = DataController::TryInstance();
+  auto* levels = LevelDataController::TryInstance();
+  auto* hotels = HotelDataController::TryInstance();
+  if (!data || !data->gameData || !levels || !hotels) return fail("the game's controllers did not start");
+  const LevelData* level = levels->GetLevelData(options_.chapter, options_.level);
+  if (!level)
+    return fail("no level " + std::to_string(options_.chapter) + "_" + std::to_string(options_.level) + " in the tables");
+  const HotelData* hotel = hotels->GetHotelDataById(options_.chapter);
+  if (!hotel) return fail("no hotel " + std::to_string(options_.chapter) + " in the tables");
+  levels->currentLevel = *level;
+  const std::string sceneName = hotel->sceneName + level->suffix;
+  if (!e.Scenes().LoadSceneNow(sceneName)) return fail("the level scene '" + sceneName + "' could not be built");
+  Frame();
+  if (!session()) return fail("the level scene '" + sceneName + "' has no session controller");
+  return true;
+}
+
+void LevelRunner::Frame() {
+  engine_->Frame(1.0 / options_.fps);
+  if (trace_) TraceCounters();
+}
+
+void LevelRunner::TraceCounters() {
+  auto* s = session();
+  if (!s) return;
+  nlohmann::ordered_json c{{"coinGain", s->coinGain},     {"likeGain", s->likeGain},       {"happyGain", s->happyGain},
+                           {"servedGain", s->servedGain}, {"guestOut", s->guestOut},       {"throwCount", s->throwCount},
+                           {"noServeCount", s->noServeCount}, {"retryCount", s->retryCount}};
+  std::string now = c.dump();
+  if (now == lastCounters_) return;
+  lastCounters_ = now;
+  nlohmann::ordered_json j{{"t", std::round(Time::time() * 1000) / 1000}, {"counters", c}};
+  trace_ << j.dump() << '\n';
+}
+
+LevelResult LevelRunner::Play(Player* player) {
+  LevelResult r;
+  r.level = std::to_string(options_.chapter) + "_" + std::to_string(options_.level);
+  r.seed = options_.seed;
+  GameController* s = session();
+  if (!s) return r;
+  s->StartGameLoop();
+  const std::int64_t startFrame = Time::frameCount();
+  const double endAt = Time::realtimeSinceStartup() + kMaxGameSeconds;
+  bool measured = false;
+  bool answered = false;
+  while ((s = session()) && s->phase() != GameController::Phase::Over && Time::realtimeSinceStartup() < endAt) {
+    if (s->phase() == GameController::Phase::Playing && player) player->OnFrame(*this);
+    if (s->phase() == GameController::Phase::WaitingSecondChance && s->waitForSecondChance) {
+      if (!answered) answered = player && player->AnswerSecondChance(*this);
+      // A second-chance screen that nobody answers is declined.
+      if (!answered) DeclineSecondChance();
+    } else {
+      answered = false;
+    }
+    if (!measured && s->phase() == GameController::Phase::Ending) {
+      measured = true;
+      r.gameTime = std::min<double>(s->TotalTime(), s->TotalTime() - s->RemainTime());
+    }
+    Frame();
+  }
+  s = session();
+  r.frames = Time::frameCount() - startFrame;
+  if (!s) return r;
+  if (!measured) r.gameTime = std::min<double>(s->TotalTime(), s->TotalTime() - s->RemainTime());
+  r.finished = s->phase() == GameController::Phase::Over;
+  r.won = r.finished && s->won();
+  r.coinGain = s->coinGain;
+  r.likeGain = s->likeGain;
+  r.happyGain = s->happyGain;
+  r.servedGain = s->servedGain;
+  r.guestOut = s->guestOut;
+  r.throwCount = s->throwCount;
+  r.noServeCount = s->noServeCount;
+  r.retryCount = s->retryCount;
+  return r;
+}
+
+GameObject* LevelRunner::FindNamed(const std::string& name) const {
+  for (Scene* scene : engine_->Scenes().LoadedScenes())
+    for (auto& root : scene->roots())
+      if (auto* f = FindIn(root.get(), name)) return f;
+  return nullptr;
+}
+
+bool LevelRunner::TapItem(int itemId) {
+  for (Scene* scene : engine_->Scenes().LoadedScenes()) {
+    std::vector<MachineBase*> machines;
+    scene->FindComponents(machines);
+    for (auto* m : machines)
+      if (m->id == itemId) return SelectionInput::Of(*engine_)->SelectObject(&m->gameObject());
+  }
+  return false;
+}
+
+bool LevelRunner::TapNamed(const std::string& name) {
+  GameObject* o = FindNamed(name);
+  return o && SelectionInput::Of(*engine_)->SelectObject(o);
+}
+
+void LevelRunner::DeclineSecondChance() {
+  if (auto* s = session()) s->OnPlayerCloseSecondChancePanel();
+}
+
+void LevelRunner::ContinueWithGems() {
+  auto* s = session();
+  if (!s) return;
+  // What the screen's gem button does: more guests and time after a time-out,
+  // a clean slate on the failure counters after a broken condition.
+  if (s->LimitReach()) s->AddCustomerAndTime(3, 60);
+  else s->SecondChance();
+}
+
+}  // namespace hotel::app

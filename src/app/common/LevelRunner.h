@@ -1,0 +1,76 @@
+#pragma once
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/common/SimOptions.h"
+
+namespace hotel {
+class Engine;
+class GameObject;
+class GameController;
+}  // namespace hotel
+
+namespace hotel::app {
+
+class LevelRunner;
+
+// What the simulator prints when a level is over.
+struct LevelResult {
+  std::string level;
+  std::uint64_t seed = 0;
+  bool won = false;
+  bool finished = false;  // false: stopped by the frame limit
+  int coinGain = 0, likeGain = 0, happyGain = 0, servedGain = 0;
+  int guestOut = 0, throwCount = 0, noServeCount = 0, retryCount = 0;
+  double gameTime = 0;
+  std::int64_t frames = 0;
+  std::string ToJson() const;
+};
+
+// Something that plays: a script or a bot. It acts only through the runner's taps.
+class Player {
+ public:
+  virtual ~Player() = default;
+  // Called once per frame while the session plays.
+  virtual void OnFrame(LevelRunner& runner) = 0;
+  // The second-chance screen is open; true when the player answered it.
+  virtual bool AnswerSecondChance(LevelRunner& runner) { return false; }
+};
+
+// Boots the game headless on the virtual clock, opens a level the way the game does,
+// and plays it to the end.
+class LevelRunner {
+ public:
+  explicit LevelRunner(SimOptions options);
+  ~LevelRunner();
+
+  // Engine, scenes, save and level; false with a message when the level cannot start.
+  bool Setup(std::string* error);
+  LevelResult Play(Player* player);
+
+  Engine& engine() { return *engine_; }
+  GameController* session() const;
+  // Game time since the session's play began.
+  double SessionTime() const;
+
+  // Taps as a finger would (the machine must be selectable and active).
+  bool TapItem(int itemId);
+  bool TapNamed(const std::string& name);
+  GameObject* FindNamed(const std::string& name) const;
+  // The second-chance answers a screen's buttons give.
+  void DeclineSecondChance();
+  void ContinueWithGems();
+
+ private:
+  void Frame();
+  void TraceCounters();
+  SimOptions options_;
+  std::unique_ptr<Engine> engine_;
+  std::ofstream trace_;
+  std::string lastCounters_;
+  bool started_ = false;
+};
+
+}  // namespace hotel::app

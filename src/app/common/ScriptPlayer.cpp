@@ -1,0 +1,39 @@
+#include "app/common/ScriptPlayer.h"
+
+#include <algorithm>
+
+#include "platform/Log.h"
+
+namespace hotel::app {
+
+ScriptPlayer::ScriptPlayer(std::vector<ScriptAction> actions) {
+  for (auto& a : actions) (a.isPress() ? presses_ : taps_).push_back(std::move(a));
+}
+
+void ScriptPlayer::OnFrame(LevelRunner& runner) {
+  const double now = runner.SessionTime();
+  while (nextTap_ < taps_.size() && taps_[nextTap_].at <= now) {
+    const auto& a = taps_[nextTap_++];
+    const bool hit = std::holds_alternative<int>(a.tap) ? runner.TapItem(std::get<int>(a.tap))
+                                                        : runner.TapNamed(std::get<std::string>(a.tap));
+    if (!hit) {
+      ++missed_;
+      Log::Warning("script: nothing to tap for " +
+                   (std::holds_alternative<int>(a.tap) ? std::to_string(std::get<int>(a.tap)) : std::get<std::string>(a.tap)) +
+                   " at " + std::to_string(a.at));
+    }
+  }
+}
+
+bool ScriptPlayer::AnswerSecondChance(LevelRunner& runner) {
+  auto it = std::find_if(presses_.begin(), presses_.end(),
+                         [](const ScriptAction& a) { return a.onScreen == "SecondChanceState"; });
+  if (it == presses_.end()) return false;
+  const std::string press = it->press;
+  presses_.erase(it);
+  if (press == "decline" || press.ends_with("CloseButton")) runner.DeclineSecondChance();
+  else runner.ContinueWithGems();
+  return true;
+}
+
+}  // namespace hotel::app
