@@ -229,16 +229,15 @@ namespace {
 TweenSystem* CurrentSystem() {
   return Engine::HasCurrent() ? Engine::Current().GetSystem<TweenSystem>() : nullptr;
 }
+bool OnTarget(const TweenRecord& r, const Object* target) {
+  return r.target && (r.targetKey == target || static_cast<const Object*>(r.objectKey) == target);
+}
 }  // namespace
 
 int Tween::KillAll(const Object* target, bool complete) {
   TweenSystem* s = CurrentSystem();
   if (!s || !target) return 0;
-  return s->KillMatching(
-      [target](const TweenRecord& r) {
-        return r.target && (r.targetKey == target || static_cast<const Object*>(r.objectKey) == target);
-      },
-      complete);
+  return s->KillMatching([target](const TweenRecord& r) { return OnTarget(r, target); }, complete);
 }
 
 int Tween::KillById(std::string_view id, bool complete) {
@@ -250,9 +249,7 @@ int Tween::KillById(std::string_view id, bool complete) {
 bool Tween::IsTweening(const Object* target) {
   TweenSystem* s = CurrentSystem();
   if (!s || !target) return false;
-  return s->AnyMatching([target](const TweenRecord& r) {
-    return r.target && (r.targetKey == target || static_cast<const Object*>(r.objectKey) == target);
-  });
+  return s->AnyMatching([target](const TweenRecord& r) { return OnTarget(r, target); });
 }
 
 // ---- TweenSystem ----

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -17,18 +18,33 @@ Vec2 SafeResolution(Vec2 r) {
   return ok ? r : Vec2{Canvas::kScreenWidth, Canvas::kScreenHeight};
 }
 
-void ApplyGroup(const GameObject& o, UiElement& e) {
-  const auto* g = o.GetComponent<CanvasGroup>();
-  if (!g || !g->enabled()) return;
-  e.alpha *= Clamp01(g->alpha);
-  e.interactable = e.interactable && g->interactable;
-  e.blocksRaycasts = e.blocksRaycasts && g->blocksRaycasts;
-}
-
-bool Clips(const GameObject& o) {
-  const auto* m = o.GetComponent<RectMask>();
-  return m && m->enabled();
-}
+// What layout reads from an object, in one pass over its components.
+struct LayoutParts {
+  const RectTransform* rect = nullptr;
+  const CanvasGroup* group = nullptr;
+  bool clips = false;
+  explicit LayoutParts(const GameObject& o) {
+    // Exact type tests: these types are final, and typeid is far cheaper than a cast
+    // that fails, which is what most components give here.
+    for (const auto& c : o.components()) {
+      const Component* p = c.get();
+      const std::type_info& t = typeid(*p);
+      if (t == typeid(RectTransform)) {
+        if (!rect) rect = static_cast<const RectTransform*>(p);
+      } else if (t == typeid(CanvasGroup)) {
+        if (!group && p->enabled()) group = static_cast<const CanvasGroup*>(p);
+      } else if (t == typeid(RectMask)) {
+        clips = clips || p->enabled();
+      }
+    }
+  }
+  void ApplyGroup(UiElement& e) const {
+    if (!group) return;
+    e.alpha *= Clamp01(group->alpha);
+    e.interactable = e.interactable && group->interactable;
+    e.blocksRaycasts = e.blocksRaycasts && group->blocksRaycasts;
+  }
+};
 }  // namespace
 
 bool Canvas::IsRootCanvas() const {
@@ -77,10 +93,11 @@ void Canvas::Collect(std::vector<UiElement>& out) const {
   root.object = &gameObject();
   root.screenRect = CanvasToScreen(frame.CanvasRect());
   root.clip = {-kUnbounded, -kUnbounded, 2 * kUnbounded, 2 * kUnbounded};
-  ApplyGroup(gameObject(), root);
+  const LayoutParts parts(gameObject());
+  parts.ApplyGroup(root);
   out.push_back(root);
   UiElement below = root;
-  if (Clips(gameObject())) below.clip = root.clip.Intersect(root.screenRect);
+  if (parts.clips) below.clip = root.clip.Intersect(root.screenRect);
   CollectChildren(gameObject(), frame, below, out);
 }
 
@@ -88,14 +105,15 @@ void Canvas::CollectChildren(const GameObject& parent, const UiFrame& frame, con
                              std::vector<UiElement>& out) const {
   for (const auto& child : parent.children()) {
     if (!child->activeSelf()) continue;
-    const UiFrame f = RectTransform::ChildFrame(frame, *child);
+    const LayoutParts parts(*child);
+    const UiFrame f = RectTransform::ChildFrame(frame, *child, parts.rect);
     UiElement e = inherited;
     e.object = child.get();
     e.screenRect = CanvasToScreen(f.CanvasRect());
-    ApplyGroup(*child, e);
+    parts.ApplyGroup(e);
     out.push_back(e);
     UiElement below = e;
-    if (Clips(*child)) below.clip = e.clip.Intersect(e.screenRect);
+    if (parts.clips) below.clip = e.clip.Intersect(e.screenRect);
     CollectChildren(*child, f, below, out);
   }
 }

@@ -22,7 +22,7 @@ struct UiElement {
 
 // A screen-space UI root. Its tree is laid out in canvas units over a reference
 // resolution (1280x720 by default, scaled to fit the screen and centred). Canvases draw
-// by ascending `sortingOrder`, equal orders in the order they were enabled; within a
+// by ascending `sortingOrder`, equal orders in the order they were last enabled; within a
 // canvas, parents before children and earlier siblings first. A canvas below another
 // canvas belongs to the upper one's tree (its own order is not used).
 class Canvas : public Component {

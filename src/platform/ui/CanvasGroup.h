@@ -7,7 +7,7 @@ namespace hotel {
 // Settings for a whole subtree of a canvas: its alpha multiplies the colours drawn
 // below it; `interactable` false stops its buttons and toggles from reacting (taps
 // still stop there); `blocksRaycasts` false lets taps pass through the subtree.
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
  public:
   float alpha = 1;
   bool interactable = true;
@@ -18,6 +18,6 @@ class CanvasGroup : public Component {
 
 // Clips its subtree to its own rectangle, for drawing and for taps (a scroll view's
 // viewport, a progress bar's mask).
-class RectMask : public Component {};
+class RectMask final : public Component {};
 
 }  // namespace hotel

@@ -21,9 +21,13 @@ Rect UiAffine::Apply(const Rect& r) const {
 }
 
 UiFrame RectTransform::ChildFrame(const UiFrame& parent, const GameObject& object) {
+  return ChildFrame(parent, object, object.GetComponent<RectTransform>());
+}
+
+UiFrame RectTransform::ChildFrame(const UiFrame& parent, const GameObject& object, const RectTransform* rt) {
   // Without a RectTransform an object fills its parent.
   Vec2 amin{0, 0}, amax{1, 1}, pivot{0.5f, 0.5f}, pos{0, 0}, delta{0, 0};
-  if (const auto* rt = object.GetComponent<RectTransform>()) {
+  if (rt) {
     amin = rt->anchorMin;
     amax = rt->anchorMax;
     pivot = rt->pivot;

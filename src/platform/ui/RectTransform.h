@@ -49,15 +49,18 @@ struct UiFrame {
 //    point at the pivot's fractions);
 //  - the object's transform scale shrinks or grows the element around its pivot.
 // An object of a canvas without a RectTransform fills its parent.
-class RectTransform : public Component {
+class RectTransform final : public Component {
  public:
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};
   Vec2 anchoredPosition{0, 0};
   Vec2 sizeDelta{100, 100};
+  // Degrees about the screen's normal, counter-clockwise, about the pivot (a clock's
+  // hand). Drawn by the window; layout and taps ignore it.
+  float rotation = 0;
 
-  HOTEL_FIELDS(anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta)
+  HOTEL_FIELDS(anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, rotation)
 
   // The rectangle in its canvas (y up) and on the screen (reference pixels, y down).
   Rect CanvasRect() const;
@@ -70,8 +73,9 @@ class RectTransform : public Component {
   // The frame of any object: through its parents up to the top-most canvas (or the
   // screen when there is none).
   static UiFrame FrameOf(const GameObject& object);
-  // The frame of `object` placed in a parent frame.
+  // The frame of `object` placed in a parent frame (`rect`: its RectTransform, or null).
   static UiFrame ChildFrame(const UiFrame& parent, const GameObject& object);
+  static UiFrame ChildFrame(const UiFrame& parent, const GameObject& object, const RectTransform* rect);
   // The screen rectangle of any object (one without a RectTransform fills its parent).
   static Rect ScreenRectOf(const GameObject& object);
 };
