@@ -47,7 +47,9 @@ void VirtualMachine::Work() {
 }
 
 void VirtualMachine::RunWorkEvent() {
-  workEvent.Invoke();
+  Ref<VirtualMachine> self(this);
+  onWork.Invoke();
+  if (self) UiActions::Global().InvokeAll(workEvent, gameObject());
 }
 
 }  // namespace hotel

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "machines/MachineBase.h"
+#include "platform/ui/UiActions.h"
 #include "platform/ui/UiEvent.h"
 
 namespace hotel {
@@ -12,7 +13,10 @@ class VirtualMachine : public MachineBase {
  public:
   static constexpr float kOnSpotDistance = 0.2f;
 
-  UiEvent<> workEvent;  // the action run at the spot
+  std::vector<UiAction> workEvent;  // the actions run at the spot, bound in the scene
+  UiEvent<> onWork;                 // and those bound by code
+
+  HOTEL_FIELDS_WITH_BASE(MachineBase, workEvent)
 
 
   void OnSelect() override;
