@@ -1,16 +1,19 @@
 #include "gameplay/CharacterBase.h"
 
 #include "platform/GameObject.h"
+#include "platform/Engine.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavigationSystem.h"
 
 namespace hotel {
 
 NavMeshAgent* CharacterBase::Agent() const { return gameObject().GetComponent<NavMeshAgent>(); }
 
 bool CharacterBase::SampleNavPosition(Vec3 near, float radius, Vec3& out) {
-  Vec3 hit;
-  if (!NavMeshAgent::SamplePosition(near, radius, &hit)) return false;
-  out = hit;
+  if (!Engine::HasCurrent()) return false;
+  Vec2 hit;
+  if (!NavigationSystem::Of(Engine::Current())->SamplePosition(near.XY(), radius, &hit)) return false;
+  out = Vec3(hit, near.z);
   return true;
 }
 

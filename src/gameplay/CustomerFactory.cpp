@@ -19,7 +19,6 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/navigation/NavMeshAgent.h"
-#include "platform/selection/Selectable.h"
 
 namespace hotel {
 namespace {
@@ -107,9 +106,6 @@ void CustomerFactory::OnEnable() {
     else if (auto* r = dynamic_cast<IAfterOrderMachine*>(m)) afterOrder_ = r;
     else if (auto* r = dynamic_cast<IAfterCheckOutMachine*>(m)) afterCheckOut_ = r;
   }
-
-  if (Selectable* line = checkInLine.Get()) line->AddListener(this, [this] { OnSelectCheckInLine(); });
-  if (Selectable* line = checkOutLine.Get()) line->AddListener(this, [this] { OnSelectCheckOutLine(); });
 }
 
 void CustomerFactory::OnDisable() {
@@ -117,8 +113,6 @@ void CustomerFactory::OnDisable() {
     for (auto type : {PellMessageType::OnCustomerBecameFirst, PellMessageType::OnCustomerCheckin,
                       PellMessageType::OnCustomerCheckout, PellMessageType::OnGameStart, PellMessageType::OnGameEnd})
       bus->RemoveSubcriber(type, this);
-  if (Selectable* line = checkInLine.Get()) line->RemoveListeners(this);
-  if (Selectable* line = checkOutLine.Get()) line->RemoveListeners(this);
 }
 
 void CustomerFactory::Start() {
@@ -212,13 +206,13 @@ Routine CustomerFactory::SpawnSchedule(int count) {
     if (const HelperData* helper = CurrentHelper(); helper && helper->maxQueue != 0) limit = helper->maxQueue;
     // A limit below one would stop the level's guests for good.
     const std::size_t maxQueue = static_cast<std::size_t>(std::max(1, limit));
-    co_await WaitUntil([self, maxQueue] {
+    for (;;) {
       CustomerFactory* f = self.Get();
-      return !f || f->UncheckedCount() < maxQueue;
-    });
-    CustomerFactory* f = self.Get();
-    if (!f) co_return;
-    f->StartRoutine(f->SpawnGuest(i));
+      if (!f) co_return;
+      if (f->UncheckedCount() < maxQueue) break;
+      co_await NextFrame();
+    }
+    self->StartRoutine(self->SpawnGuest(i));
   }
 }
 

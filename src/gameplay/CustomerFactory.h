@@ -17,7 +17,6 @@ class IPreCheckInMachine;
 class IPreOrderMachine;
 class IAfterOrderMachine;
 class IAfterCheckOutMachine;
-class Selectable;
 struct HelperData;
 struct LevelData;
 
@@ -33,8 +32,6 @@ class CustomerFactory : public Singleton<CustomerFactory>, public IMessageHandle
   std::vector<Ref<Template>> customerTemplates;
   AudioClip guestCheckInClip, guestCheckOutClip;
   Ref<AssistantCharacter> clerkCharacter;
-  // The tap areas of the two lines, bound to OnSelectCheckInLine / OnSelectCheckOutLine.
-  Ref<Selectable> checkInLine, checkOutLine;
   // The HUD's objective display, where the guests' objective icons fly to.
   Ref<GameObject> objectiveIcon;
 
@@ -94,7 +91,7 @@ class CustomerFactory : public Singleton<CustomerFactory>, public IMessageHandle
   void OnDisable() override;
 
   HOTEL_FIELDS(receiptTableId, spawnPos, disposePos, targetPos, targetOutPos, clerkPos, customerTemplates,
-               guestCheckInClip, guestCheckOutClip, clerkCharacter, checkInLine, checkOutLine, objectiveIcon)
+               guestCheckInClip, guestCheckOutClip, clerkCharacter, objectiveIcon)
 
  private:
   Routine SpawnSchedule(int count);

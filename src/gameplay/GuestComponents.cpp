@@ -2,7 +2,6 @@
 #include "gameplay/AssistantCharacter.h"
 #include "gameplay/HotelProduct.h"
 #include "platform/anim/SkeletonAnimation.h"
-#include "platform/selection/Selectable.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "gameplay/CommandIndexTag.h"

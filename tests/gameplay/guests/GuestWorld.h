@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/ComponentLists.h"
+#include "core/GameController.h"
 #include "core/MessageManager.h"
 #include "data/LevelDataController.h"
 #include "data/PassHelperController.h"
@@ -39,6 +40,7 @@ class GuestWorld : public EngineFixture {
     helpers = Make("Helpers")->AddComponent<PassHelperController>();
     SetHelp(0, 0);
     levels = Make("Levels")->AddComponent<LevelDataController>();
+    session = Make("Session")->AddComponent<GameController>();
     Frames(1);  // the level table's own start
     LevelData level;
     level.chapter = 2;
@@ -56,6 +58,13 @@ class GuestWorld : public EngineFixture {
     helpers->passHelpers.passHelpers = {row};
   }
   void SetLevel(const LevelData& level) { levels->currentLevel = level; }
+  void SetLevel(int chapter, int id, int objectiveId = 0) {
+    LevelData level;
+    level.chapter = chapter;
+    level.id = id;
+    level.objectiveId = objectiveId;
+    SetLevel(level);
+  }
 
   // Frames until `seconds` of game time have passed since now.
   void RunFor(double seconds) {
@@ -135,6 +144,7 @@ class GuestWorld : public EngineFixture {
   MessageManager* bus = nullptr;
   PassHelperController* helpers = nullptr;
   LevelDataController* levels = nullptr;
+  GameController* session = nullptr;
   std::vector<std::string> sounds;
   std::map<int, Template*> guestTemplates;
 };
