@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GameController.h"
+#include "gameplay/RightHandSlotTrack.h"
 #include "gameplay/staff/AssistantWorld.h"
 
 namespace hotel::test {
@@ -123,6 +124,34 @@ TEST_F(Hands, ANonThrowableItemIsRefusedWithTheFullHandBubbleFor800Ms) {
   EXPECT_TRUE(Bubbles("FullHandBubble").empty());
   EXPECT_FALSE(assistant->bubble->activeSelf());
   bus->RemoveSubcriber(PellMessageType::OnFullHand, &rec);
+}
+
+TEST_F(Hands, ADestroyedSlotStopsListening) {
+  HandItemSlot* left = AddSlot(0);
+  AddSlot(1);
+  Frames(1);
+  EXPECT_EQ(assistant->OnTakeFood.Count(), 2u);
+  Destroy(&left->gameObject());
+  Frames(1);
+  EXPECT_EQ(assistant->OnTakeFood.Count(), 1u);
+  EXPECT_EQ(assistant->OnRemoveFood.Count(), 1u);
+  Give(5);
+  assistant->RemoveItem(5);
+  EXPECT_EQ(Held(0), 0);
+}
+
+TEST_F(Hands, ATrackerFollowsTheNamedSlotKeepingItsDepth) {
+  HandItemSlot* right = AddSlot(1);
+  right->gameObject().transform.localPosition = {-8.5f, -5.25f, 1};
+  auto* tracker = Make("Tracker")->AddComponent<RightHandSlotTrack>();
+  tracker->targetName = "RightSlot";
+  tracker->gameObject().transform.localPosition = {0, 0, -3};
+  Frames(1);
+  EXPECT_EQ(tracker->target.Get(), &right->gameObject());
+  EXPECT_EQ(tracker->gameObject().transform.position(), Vec3(-8.5f, -5.25f, -3));
+  right->gameObject().transform.localPosition = {2, 3, 1};
+  Frames(1);
+  EXPECT_EQ(tracker->gameObject().transform.position(), Vec3(2, 3, -3));
 }
 
 TEST_F(Hands, OutOfRangeAndEmptyThrowsDoNothing) {
