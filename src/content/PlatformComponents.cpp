@@ -8,6 +8,8 @@
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/PolygonCollider2D.h"
 #include "platform/selection/Selectable.h"
+#include "platform/anim/AnimComponents.h"
+#include "platform/ui/UiComponents.h"
 
 namespace hotel {
 
@@ -20,6 +22,8 @@ void RegisterPlatformComponents(ComponentRegistry& r) {
   r.Register<Selectable>("Selectable");
   r.Register<NavMeshAgent>("NavMeshAgent");
   r.Register<NavMeshSurface>("NavMeshSurface");
+  RegisterUiComponents(r);
+  RegisterAnimComponents(r);
 }
 
 }  // namespace hotel

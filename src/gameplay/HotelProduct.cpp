@@ -2,10 +2,7 @@
 
 #include "gameplay/ProductFactory.h"
 #include "platform/GameObject.h"
-#if __has_include("platform/anim/Animator.h")
 #include "platform/anim/Animator.h"
-#define HOTEL_HAS_ANIMATOR 1
-#endif
 
 namespace hotel {
 
@@ -14,12 +11,7 @@ namespace {
 constexpr double kDisappearSeconds = 0.1;
 
 void PlayState(GameObject& obj, const char* state) {
-#ifdef HOTEL_HAS_ANIMATOR
   if (auto* animator = obj.GetComponentInChildren<Animator>(true)) animator->Play(state);
-#else
-  (void)obj;
-  (void)state;
-#endif
 }
 
 }  // namespace

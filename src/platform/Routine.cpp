@@ -9,6 +9,8 @@
 namespace hotel {
 namespace {
 RoutineScheduler::Entry* currentEntry = nullptr;
+// Clocks are sums of frame steps: a wait of exactly n steps must end on the n-th.
+constexpr double kTimeSlack = 1e-6;
 }
 
 void Routine::promise_type::unhandled_exception() {
@@ -135,8 +137,8 @@ void RoutineScheduler::ResumeFrameWaits() {
     bool ready = false;
     switch (e.wait) {
       case WaitKind::NextFrame: ready = true; break;
-      case WaitKind::GameTime: ready = now >= e.until; break;
-      case WaitKind::RealTime: ready = realNow >= e.until; break;
+      case WaitKind::GameTime: ready = now + kTimeSlack >= e.until; break;
+      case WaitKind::RealTime: ready = realNow + kTimeSlack >= e.until; break;
       case WaitKind::Until: ready = !e.predicate || e.predicate(); break;
       case WaitKind::EndOfFrame:
       case WaitKind::None: break;

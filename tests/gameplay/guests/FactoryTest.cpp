@@ -3,7 +3,6 @@
 #include <set>
 
 #include "core/IMessageHandle.h"
-#include "data/HotelDataController.h"
 #include "gameplay/guests/GuestWorld.h"
 #include "machines/MachineBase.h"
 #include "machines/MachineContracts.h"
@@ -38,11 +37,6 @@ class AfterCheckOutStand : public MachineBase, public IAfterCheckOutMachine {
 class Factory : public GuestWorld {
  protected:
   Factory() {
-    hotels = Make("Hotels")->AddComponent<HotelDataController>();
-    MachineData desk;
-    desk.id = 1301;
-    desk.workTimes = {4, 6};
-    hotels->machinesData = {desk};
     listener = Make("Listener")->AddComponent<Listener>();
   }
 
@@ -61,7 +55,7 @@ class Factory : public GuestWorld {
     }
     SetLevel(level);
     factory = Make("Factory")->AddComponent<CustomerFactory>();
-    factory->receiptTableId = 1301;
+    factory->receiptTableId = kDeskId;
     factory->spawnPos = {-10, 0, 0};
     factory->disposePos = {-12, 0, 0};
     factory->targetPos = {0, 0, 0};
@@ -89,7 +83,6 @@ class Factory : public GuestWorld {
     return g;
   }
 
-  HotelDataController* hotels = nullptr;
   CustomerFactory* factory = nullptr;
   Listener* listener = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "content/ComponentLists.h"
 #include "core/GameController.h"
 #include "core/MessageManager.h"
+#include "data/HotelDataController.h"
 #include "data/LevelDataController.h"
 #include "data/PassHelperController.h"
 #include "gameplay/CustomerController.h"
@@ -18,6 +19,8 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavigationSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "support/EngineFixture.h"
@@ -34,6 +37,7 @@ class GuestWorld : public EngineFixture {
     registry.Register<Text>("Text");
     registry.Register<Animator>("Animator");
     registry.Register<SkeletonAnimation>("SkeletonAnimation");
+    registry.Register<NavMeshAgent>("NavMeshAgent");
     library = TemplateLibrary::Of(engine);
     library->SetRegistry(&registry);
     bus = Make("Bus")->AddComponent<MessageManager>();
@@ -41,6 +45,11 @@ class GuestWorld : public EngineFixture {
     SetHelp(0, 0);
     levels = Make("Levels")->AddComponent<LevelDataController>();
     session = Make("Session")->AddComponent<GameController>();
+    hotels = Make("Hotels")->AddComponent<HotelDataController>();
+    MachineData desk;
+    desk.id = kDeskId;
+    desk.workTimes = {4, 6};
+    hotels->machinesData = {desk};
     Frames(1);  // the level table's own start
     LevelData level;
     level.chapter = 2;
@@ -99,7 +108,8 @@ class GuestWorld : public EngineFixture {
 
   // A guest template: a skeleton, a back and a front clock of three faces each, and a
   // happy indicator.
-  Template* GuestTemplate(const std::string& name, int lookId, int commandLength = 4) {
+  // With `walks`, the guest has a navigation agent.
+  Template* GuestTemplate(const std::string& name, int lookId, int commandLength = 4, bool walks = false) {
     Json guest = {
         {"name", name},
         {"components", Json::array({{{"type", "CustomerController"},
@@ -116,6 +126,7 @@ class GuestWorld : public EngineFixture {
                                      {"customerAngry", "angry"}}})},
         {"children", Json::array({{{"name", "Skeleton"}, {"components", Json::array({{{"type", "SkeletonAnimation"}, {"states", SkeletonStates()}}})}},
                                   ClockJson("ClockBack"), ClockJson("ClockFront"), {{"name", "Happy"}}})}};
+    if (walks) guest["components"].push_back({{"type", "NavMeshAgent"}, {"speed", 4}});
     return library->Add(name, guest);
   }
 
@@ -129,7 +140,7 @@ class GuestWorld : public EngineFixture {
 
   CustomerController* SpawnGuest(Vec3 at = {}, int lookId = 1) {
     Template*& t = guestTemplates[lookId];
-    if (!t) t = GuestTemplate("Guest" + std::to_string(lookId), lookId);
+    if (!t) t = GuestTemplate("Guest" + std::to_string(lookId), lookId, 4, walking);
     GameObject* g = t->Instantiate(*scene, at);
     return g ? g->GetComponent<CustomerController>() : nullptr;
   }
@@ -145,8 +156,20 @@ class GuestWorld : public EngineFixture {
   PassHelperController* helpers = nullptr;
   LevelDataController* levels = nullptr;
   GameController* session = nullptr;
+  HotelDataController* hotels = nullptr;
+  // The reception desk's record: its first work time is the first phase of a line wait.
+  static constexpr int kDeskId = 1301;
   std::vector<std::string> sounds;
   std::map<int, Template*> guestTemplates;
+  bool walking = false;  // guests made from now on have navigation agents
+
+  // A floor of x -20..20, y -10..10 with a pillar at x 5..7, y -1..1; guests walk.
+  void BuildFloor() {
+    NavPolygon floor{{-20, -10}, {20, -10}, {20, 10}, {-20, 10}};
+    NavPolygon pillar{{5, -1}, {7, -1}, {7, 1}, {5, 1}};
+    ASSERT_TRUE(NavigationSystem::Of(engine)->Build({floor}, {pillar}));
+    walking = true;
+  }
 };
 
 }  // namespace hotel::test
