@@ -18,6 +18,7 @@
 #include "platform/Time.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/Ease.h"
+#include "platform/anim/Tween.h"
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/Collider2D.h"
@@ -74,7 +75,9 @@ class TargetFlight : public Component {
   }
 };
 
-bool IsLineOutside(CustomerState s) {
+// Out of patience before its room or in the check-out line, a guest walks out of the
+// hotel; in any other phase it is a guest left unserved.
+bool CountsAsWalkOut(CustomerState s) {
   return s == CustomerState::Start || s == CustomerState::PreCheckIn || s == CustomerState::PreCheckOut;
 }
 
@@ -292,7 +295,7 @@ Routine CustomerController::PatienceRoutine() {
     if (!c) co_return;
     c->PlayClip(c->bubbleDownClip);
     if (auto* session = GameController::TryInstance()) {
-      if (IsLineOutside(c->state)) session->guestOut += 1;
+      if (CountsAsWalkOut(c->state)) session->guestOut += 1;
       else session->noServeCount += 1;
     }
     c->isHappy = c->isHappy && c->isLike;
@@ -442,34 +445,19 @@ void CustomerController::SpawnCoinEffect(int amount) {
   if (GameObject* text = coinTextObj.Get()) {
     if (auto* label = text->GetComponent<Text>()) label->text = std::to_string(amount);
     if (GameObject* popup = text->parent()) {
-      if (coinPopup_.Valid()) StopRoutine(coinPopup_);
+      // Rises by one unit over a second, and is gone half way up.
+      Tween::KillAll(popup);
       const Vec3 from = at + Vec3(0.5f, 1.0f, -0.1f);
       popup->transform.SetPosition(from);
       popup->SetActive(true);
-      coinPopup_ = StartRoutine(CoinPopup(from));
+      Tween::MoveTo(popup, from + Vec3(0, 1, 0), 1.0f).SetEase(Ease::Linear);
+      Ref<GameObject> shown(popup);
+      Tween::DelayedCall(popup, 0.5f, [shown] {
+        if (GameObject* p = shown.Get()) p->SetActive(false);
+      });
     }
   }
   SpawnTargetProp(0);
-}
-
-// Rises by one unit over a second; hidden half way up.
-Routine CustomerController::CoinPopup(Vec3 from) {
-  Ref<CustomerController> self(this);
-  constexpr float kRise = 1.0f, kRiseSeconds = 1.0f, kShownSeconds = 0.5f;
-  for (float t = 0;;) {
-    co_await NextFrame();
-    CustomerController* c = self.Get();
-    if (!c) co_return;
-    GameObject* text = c->coinTextObj.Get();
-    GameObject* popup = text ? text->parent() : nullptr;
-    if (!popup) co_return;
-    t += Time::deltaTime();
-    popup->transform.SetPosition(from + Vec3(0, kRise * std::min(t / kRiseSeconds, 1.0f), 0));
-    if (t >= kShownSeconds) {
-      popup->SetActive(false);
-      co_return;
-    }
-  }
 }
 
 void CustomerController::SpawnLikeEffect() {
@@ -503,63 +491,28 @@ void CustomerController::SpawnTargetProp(int index) {
 }
 
 void CustomerController::UpdateHappyStatus(bool status) {
-  GameObject* status_ = happyStatus.Get();
-  if (!status_) return;
+  GameObject* indicator = happyStatus.Get();
+  if (!indicator) return;
   const LevelData* level = CustomerFactory::CurrentLevel();
   const bool happyObjective = level && level->objectiveId == 2;
   if (status && happyObjective) {
     if (happyShown_) return;
     happyShown_ = true;
-    if (happyTween_.Valid()) StopRoutine(happyTween_);
-    status_->SetActive(true);
-    happyTween_ = StartRoutine(HappyPop());
+    Tween::KillAll(indicator);
+    indicator->SetActive(true);
+    Tween::ScaleTo(indicator, {1.25f, 1.25f, 1.25f}, 0.15f).SetEase(Ease::OutQuad);
+    Tween::ScaleTo(indicator, {0.93f, 0.93f, 0.93f}, 0.2f).SetDelay(0.15f).SetEase(Ease::InOutQuad);
+    Tween::ScaleTo(indicator, {1, 1, 1}, 0.15f).SetDelay(0.3f).SetEase(Ease::InQuad);
     return;
   }
   if (!happyShown_) return;
   happyShown_ = false;
-  if (happyTween_.Valid()) StopRoutine(happyTween_);
-  happyTween_ = StartRoutine(HappyShrink());
-}
-
-namespace {
-struct ScaleStep {
-  float to;
-  float seconds;
-  Ease ease;
-};
-}  // namespace
-
-// Scale steps back to back from the indicator's current scale.
-static Routine ScaleSteps(Ref<CustomerController> self, std::vector<ScaleStep> steps, bool hideAtEnd) {
-  for (const ScaleStep& step : steps) {
-    CustomerController* c = self.Get();
-    GameObject* status = c ? c->happyStatus.Get() : nullptr;
-    if (!status) co_return;
-    const float from = status->transform.localScale.x;
-    for (float t = 0; t < step.seconds;) {
-      co_await NextFrame();
-      c = self.Get();
-      status = c ? c->happyStatus.Get() : nullptr;
-      if (!status) co_return;
-      t += Time::deltaTime();
-      const float s = Lerp(from, step.to, EaseValue(step.ease, std::min(t / step.seconds, 1.0f)));
-      status->transform.localScale = {s, s, s};
-    }
-  }
-  if (CustomerController* c = self.Get())
-    if (GameObject* status = c->happyStatus.Get()) {
-      status->transform.localScale = {steps.back().to, steps.back().to, steps.back().to};
-      if (hideAtEnd) status->SetActive(false);
-    }
-}
-
-Routine CustomerController::HappyPop() {
-  return ScaleSteps(this, {{1.25f, 0.15f, Ease::OutQuad}, {0.93f, 0.2f, Ease::InOutQuad}, {1.0f, 0.15f, Ease::InQuad}},
-                    false);
-}
-
-Routine CustomerController::HappyShrink() {
-  return ScaleSteps(this, {{1.15f, 0.1f, Ease::OutQuad}, {0.0f, 0.15f, Ease::InQuad}}, true);
+  Tween::KillAll(indicator);
+  Ref<GameObject> shown(indicator);
+  Tween::ScaleTo(indicator, {1.15f, 1.15f, 1.15f}, 0.1f).SetEase(Ease::OutQuad);
+  Tween::ScaleTo(indicator, {0, 0, 0}, 0.15f).SetDelay(0.1f).SetEase(Ease::InQuad).OnComplete([shown] {
+    if (GameObject* i = shown.Get()) i->SetActive(false);
+  });
 }
 
 void CustomerController::InitSubClock(Template* clockTemplate) {

@@ -118,9 +118,6 @@ class CustomerController : public CharacterBase, public IMessageHandle, public I
 
  private:
   Routine PatienceRoutine();
-  Routine HappyPop();
-  Routine HappyShrink();
-  Routine CoinPopup(Vec3 from);
   void RefreshCoinLook();
   void PlayClip(const AudioClip& clip);
   void RunOnWaitTimeOut();
@@ -133,8 +130,6 @@ class CustomerController : public CharacterBase, public IMessageHandle, public I
   bool isWaiting_ = false;
   RoutineHandle waitRoutine_;
   bool happyShown_ = false;
-  RoutineHandle happyTween_;
-  RoutineHandle coinPopup_;
 };
 
 }  // namespace hotel

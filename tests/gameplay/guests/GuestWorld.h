@@ -55,6 +55,8 @@ class GuestWorld : public EngineFixture {
     level.chapter = 2;
     level.id = 1;
     SetLevel(level);
+    for (const char* effect : {"CoinIcon", "LikeIcon", "HappyIcon", "ServedIcon", "HitBurst", "LikeBurst", "ThankBurst"})
+      library->Add(effect, Json{{"name", effect}});
     AudioOut::SetListener([this](const AudioClip& clip, bool, float) { sounds.push_back(clip.name); });
   }
   ~GuestWorld() override { AudioOut::SetListener({}); }
@@ -123,9 +125,18 @@ class GuestWorld : public EngineFixture {
                                      {"bubbleDownClip", "bubble_down"},
                                      {"successOrderClip", "success"},
                                      {"customerHappy", "happy"},
-                                     {"customerAngry", "angry"}}})},
+                                     {"customerAngry", "angry"},
+                                     {"coinTextObj", "CoinPopup/Text"},
+                                     {"coinBoost", "CoinPopup/Boost"},
+                                     {"targetProps", {"CoinIcon", "LikeIcon", "HappyIcon", "ServedIcon"}},
+                                     {"hitBurst", "HitBurst"},
+                                     {"likeBurst", "LikeBurst"},
+                                     {"thankBurst", "ThankBurst"}}})},
         {"children", Json::array({{{"name", "Skeleton"}, {"components", Json::array({{{"type", "SkeletonAnimation"}, {"states", SkeletonStates()}}})}},
-                                  ClockJson("ClockBack"), ClockJson("ClockFront"), {{"name", "Happy"}}})}};
+                                  ClockJson("ClockBack"), ClockJson("ClockFront"), {{"name", "Happy"}},
+                                  {{"name", "CoinPopup"},
+                                   {"children", Json::array({{{"name", "Text"}, {"components", Json::array({{{"type", "Text"}}})}},
+                                                             {{"name", "Boost"}}})}}})}};
     if (walks) guest["components"].push_back({{"type", "NavMeshAgent"}, {"speed", 4}});
     return library->Add(name, guest);
   }
