@@ -4,6 +4,7 @@
 #include "machines/KebabMachine.h"
 #include "machines/RestRoom.h"
 #include "machines/MachineWorld.h"
+#include "platform/selection/Selectable.h"
 
 namespace hotel::test {
 namespace {
@@ -164,6 +165,90 @@ TEST_F(MachineLifeCycleTest, AMachineWithoutATableRecordStaysPlayable) {
   KebabMachine* stray = AddMachine<KebabMachine>("Stray", 9999, {1, 0, 0});
   EXPECT_TRUE(stray->isMachineUnlocked);
   EXPECT_FLOAT_EQ(stray->workDurationBase, 2.0f);
+}
+
+TEST_F(MachineLifeCycleTest, ATapOnTheMachinesObjectReachesItsTapHandler) {
+  SetLevel(4);
+  KebabMachine* grill = AddGrill();
+  auto* selectable = grill->gameObject().AddComponent<Selectable>();
+  StartLevel();
+  selectable->Select();
+  EXPECT_EQ(PendingCommands(), 2);
+  grill->SetEnabled(false);  // a disabled machine hears no taps
+  selectable->Select();
+  EXPECT_EQ(PendingCommands(), 2);
+}
+
+// A machine using the common timed work, as the queue machines do.
+class CountingMachine : public MachineBase {
+ public:
+  bool ready = true;
+  int completions = 0;
+  void Work() override {
+    StartRoutine(ProcessWork([this] { return ready; }));
+  }
+  void CompleteWork() override {
+    if (timeRemain > 0) PlayAssistant(CharacterBase::IDLE);
+    timeRemain = 0;
+    ++completions;
+  }
+  void Handle(const Message& m) override { HandleCommonMessage(m); }
+  void OnEnable() override {
+    SubscribeLevelMessages();
+    SetUpUnlock();
+  }
+  void OnDisable() override { UnsubscribeLevelMessages(); }
+};
+
+TEST_F(MachineLifeCycleTest, CommonWorkFillsFaceOneAndCompletesOnce) {
+  SetLevel(4);
+  auto* m = AddMachine<CountingMachine>("Counting", kGrill, {1, 0, 0});
+  StartLevel();
+  m->Work();
+  EXPECT_FALSE(m->isWorkDone);
+  EXPECT_FLOAT_EQ(m->timeRemain, 4.0f);
+  EXPECT_EQ(AssistantAnim(), "Work");
+  RunFor(2.0);
+  RoundClockController* clock = m->workClock.Get();
+  EXPECT_EQ(clock->currentActiveClock, 1);
+  EXPECT_NEAR(clock->CurrentFill(), 0.5f, 0.02f);
+  RunFor(2.1);
+  EXPECT_EQ(m->completions, 1);
+  EXPECT_TRUE(m->isWorkDone);
+  EXPECT_FALSE(clock->IsActive());
+}
+
+TEST_F(MachineLifeCycleTest, CommonWorkEndsAtOnceWithoutItsPreconditionAndMagicEndsItOnTheNextFrame) {
+  SetLevel(4);
+  auto* m = AddMachine<CountingMachine>("Counting", kGrill, {1, 0, 0});
+  StartLevel();
+  m->ready = false;
+  m->Work();
+  EXPECT_TRUE(m->isWorkDone);
+  EXPECT_EQ(m->completions, 0);
+
+  m->ready = true;
+  m->Work();
+  RunFor(1.0);
+  m->CompleteWork();  // the magic boost
+  EXPECT_EQ(AssistantAnim(), "Idle");
+  EXPECT_FALSE(m->isWorkDone);
+  Frames(1);
+  EXPECT_EQ(m->completions, 2);  // the routine still ends with its own completion
+  EXPECT_TRUE(m->isWorkDone);
+}
+
+TEST_F(MachineLifeCycleTest, TheEndOfTheLevelStopsTheWorkAndHidesTheClock) {
+  SetLevel(4);
+  auto* m = AddMachine<CountingMachine>("Counting", kGrill, {1, 0, 0});
+  StartLevel();
+  m->Work();
+  RunFor(1.0);
+  ASSERT_TRUE(m->workClock->IsActive());
+  Send(PellMessageType::OnGameEnd);
+  EXPECT_FALSE(m->workClock->IsActive());
+  RunFor(4.0);
+  EXPECT_EQ(m->completions, 0);
 }
 
 }  // namespace

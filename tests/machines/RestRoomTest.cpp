@@ -2,6 +2,7 @@
 
 #include "data/BoostData.h"
 #include "gameplay/CustomerFactory.h"
+#include "machines/BoostEffects.h"
 #include "machines/MachineWorld.h"
 #include "machines/RestRoom.h"
 
@@ -179,6 +180,32 @@ TEST_F(RestRoomTest, HelpLengthensTheGreenPhaseAndAnExpiredOrderCountsUnserved) 
   EXPECT_EQ(room->currentActiveOrder, -1);
   EXPECT_FALSE(guest->isHappy);
   EXPECT_EQ(Anim(guest), "Mad");
+}
+
+TEST_F(RestRoomTest, CandyRightAfterADeliveryDoesNotReopenTheServedOrder) {
+  RestRoom* room = AddRoom();
+  StartLevel();
+  CheckIn(room, Stay(2));
+  WaitForOrder(room);
+  Frames(2);
+  // Served from outside the room's own frame (as its pot place does), then candy
+  // before the room's next frame.
+  room->CompleteOrderWork();
+  ApplyCandy();
+  RunFor(2.5);
+  EXPECT_EQ(room->currentActiveOrder, kWater);  // the second order, on time
+  EXPECT_EQ(room->currentOrderIndex, 1);
+  EXPECT_EQ(session->noServeCount, 0);
+}
+
+TEST_F(RestRoomTest, ALevelWithoutOrdersSkipsTheStaysOrdersUncounted) {
+  SetOrders({});
+  RestRoom* room = AddRoom();
+  StartLevel();
+  CheckIn(room, Stay(2));
+  RunFor(5.5);
+  EXPECT_EQ(room->state, RoomState::Dirt);
+  EXPECT_EQ(session->noServeCount, 0);
 }
 
 TEST_F(RestRoomTest, AGuestWithoutOrdersSleepsAndLeavesTheRoomDirty) {

@@ -226,5 +226,21 @@ TEST_F(StationTest, TapPointRunsItsActionAtOnceWhenTheAssistantStandsThere) {
   EXPECT_EQ(Pending(), 0);
 }
 
+TEST_F(StationTest, TapPointRunsTheActionsBoundInTheScene) {
+  int runs = 0;
+  UiActions::Global().Register("StationTest.Count", [&runs](GameObject&, const std::string& arg) { runs += std::stoi(arg); });
+  auto* spot = AddMachine<VirtualMachine>("Spot", kSpot, {1, 0, 0}, [](VirtualMachine& v) {
+    UiAction action;
+    action.method = "StationTest.Count";
+    action.argument = "3";
+    v.workEvent = {action};
+  });
+  StartLevel();
+  spot->Work();
+  EXPECT_EQ(runs, 3);
+  EXPECT_TRUE(spot->isWorkDone);
+  UiActions::Global().Register("StationTest.Count", [](GameObject&, const std::string&) {});
+}
+
 }  // namespace
 }  // namespace hotel::test
