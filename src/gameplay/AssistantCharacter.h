@@ -1,6 +1,9 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,24 @@ namespace hotel {
 class Food;
 class SkeletonAnimation;
 
+// The listeners of one of the assistant's events. A listener given an owner leaves
+// when that owner is destroyed, or when RemoveListeners is called for it.
+class AssistantEvent {
+ public:
+  void AddListener(const Object* owner, std::function<void()> callback);
+  void RemoveListeners(const Object* owner);
+  void Raise();
+  std::size_t Count() const;
+
+ private:
+  struct Listener {
+    std::shared_ptr<WeakLink> owner;  // null for a listener without an owner
+    const Object* key = nullptr;
+    std::function<void()> callback;
+  };
+  std::vector<Listener> listeners_;
+};
+
 // The player's assistant (and, tagged "Clerk", the reception clerk): carries out the
 // tapped tasks in order, carries up to two items, shows warning bubbles.
 class AssistantCharacter : public CharacterBase, public IMessageHandle {
@@ -26,8 +47,8 @@ class AssistantCharacter : public CharacterBase, public IMessageHandle {
 
   AudioClip workClip, errorHandClip, cleanClip;
   std::array<Ref<Food>, 2> handItems;  // 0 left, 1 right
-  std::vector<std::function<void()>> OnTakeFood;
-  std::vector<std::function<void()>> OnRemoveFood;
+  AssistantEvent OnTakeFood;    // after an item went into a hand
+  AssistantEvent OnRemoveFood;  // after an item left a hand
   std::array<Ref<GameObject>, 2> hands;  // attachment points
   Ref<SkeletonAnimation> characterAnimator;
   std::vector<Ref<Template>> bubbleObject;  // [0] full hands (clerk: no room), [1] busy
@@ -45,6 +66,8 @@ class AssistantCharacter : public CharacterBase, public IMessageHandle {
   bool CanPopCommand() override;
   CommandPtr PopCommand() override;
   void PlayAnimation(const std::string& animName, bool isFlip) override;
+  // Plays `animName` keeping the way the skeleton faces now.
+  void PlayAnimation(const std::string& animName);
   bool HasAnyCommand() const;
 
   bool CanHoldItem() const;
@@ -58,6 +81,8 @@ class AssistantCharacter : public CharacterBase, public IMessageHandle {
   // 2 while the move-speed boost is active in this level, else 1.
   static int BoostMultiplier();
   bool IsClerk() const;
+  // Whether the skeleton now faces right (turned by 180 degrees).
+  bool IsFacingRight() const;
 
   void Handle(const Message& message) override;
   void OnEnable() override;
@@ -67,6 +92,20 @@ class AssistantCharacter : public CharacterBase, public IMessageHandle {
 
   HOTEL_FIELDS(id, commandLength, commandRatio, workClip, errorHandClip, cleanClip, hands, characterAnimator,
                bubbleObject, bubble, FxBoostSpeed, greetAnimationLength, spineTransform, moveSpeedBase)
+
+ private:
+  bool IsHandFree(int index) const;
+  void RefreshCarryingPose();
+  void ApplyMoveSpeed();
+  void EndRefusal(std::uint64_t refusal);
+  void ShowBubblePicture(GameObject* picture);
+  void EndBubble(Ref<GameObject> picture);
+  bool LevelForbidsThrowing() const;
+
+  std::optional<float> configuredSpeed_;  // the agent's own speed, read at the first set-up
+  std::optional<float> heldSpeed_;        // the speed to give back when a refusal ends
+  std::uint64_t refusals_ = 0;            // the latest refusal; only it gives the speed back
+  bool ended_ = false;                    // the level is over: the final animation stays
 };
 
 }  // namespace hotel

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "data/BoostData.h"
 #include "platform/Component.h"
 #include "platform/Record.h"
 
@@ -14,6 +15,11 @@ struct FoodBase {
   HOTEL_FIELDS(foodId, ingredientIds)
 };
 
+// Coins of a list of ingredients at the player's upgrade levels, each times `multiplier`.
+int IngredientsValue(const std::vector<int>& ingredientIds, int multiplier);
+// Whether the boost was chosen for the level being played.
+bool IsBoostActive(BoostType boost);
+
 // A carried item: in a hand, on a machine, or in a hand slot. Pooled, never destroyed.
 class Food : public Component {
  public:
@@ -25,7 +31,7 @@ class Food : public Component {
   // Coins: the ingredients' golds at their upgrade levels, doubled by the coin boost.
   int GetFoodValue() const;
   static int BoostMultiplier();
-  // Back to the food factory's pool.
+  // Back to the food factory's pool: a child of the factory's object, inactive.
   void DisposeFood();
 
   HOTEL_FIELDS(foodBase, isThrowable)

@@ -24,6 +24,9 @@ class HotelProduct : public Component {
   void OnEnable() override;
 
   HOTEL_FIELDS(foodBase)
+
+ private:
+  bool disposing_ = false;  // between DisposeFood and entering the pool
 };
 
 }  // namespace hotel

@@ -6,6 +6,7 @@
 #include "machines/MachineStates.h"
 #include "platform/Template.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/ui/Color.h"
 
 namespace hotel {
 
@@ -13,23 +14,27 @@ class CustomerController;
 class CommandIndexTag;
 class RoundClockController;
 class HotelProduct;
+struct RoomData;
 
 // A guest room: takes one guest for its stay, shows its orders with a patience clock,
 // pays for what is delivered, and is left dirty until cleaned.
 class RestRoom : public MachineBase {
  public:
+  // The two later phases of an order's patience, seconds.
+  static constexpr float kOrderYellow = 7;
+  static constexpr float kOrderRed = 4;
+
   int cleanRoomId = 0;
   int cleanItemId = 0;
   RoomState state = RoomState::Idle;
   float timeEslapse = 0;
   bool timeManipulated = false;
   Ref<RoundClockController> clock;
-  Ref<RoundClockController> workClockNormal, workClockBoost, workClock;
   Ref<GameObject> arrowEffect, trash, doorKnob, fxRoom, door;
-  Ref<Template> cleaningEffect, sleepEffect, tidyEffect, upgradeBurst;
-  Ref<CommandIndexTag> indexTag;
+  Ref<Template> cleaningEffect, sleepEffect, tidyEffect;
   bool hasRestAnim = false;
   AudioClip takeRoomClip;
+  std::vector<Color> fxRoomColors;  // highlight: [0] free room, [1] taken or dirty
   Ref<CustomerController> currentCustomer;
   std::array<float, 3> waitTimes{0, 0, 0};
   int currentActiveOrder = -1;
@@ -38,32 +43,46 @@ class RestRoom : public MachineBase {
   Ref<HotelProduct> activeProp;
   Ref<GameObject> activeEffect;
   float workTimeEslapse = 0;
-  // Whether the highlight is on, and in which colour index (0 free, 1 taken).
+  // Whether the highlight is on, and its colour now.
   bool focusShown = false;
-  int focusColor = 0;
+  Color focusColor;
 
   int CurrentActiveOrder() const { return currentActiveOrder; }
   GameObject* Target() const { return target.Get(); }
 
+  void OnSelect() override { OnSelectRoom(); }
   void OnSelectRoom();
   void ShowFocusEffect(bool visibility);
   void CustomerTakeRoom(CustomerController* customer);
   void DoOrders();
   void Work() override;
   void CompleteOrderWork();
+  // The magic boost: a dirty room is clean at once.
   void CompleteWork() override;
   void MakeRoomDirty();
   void SetWaitingRed();
   void CloseDoor(bool isClosing);
   bool AssistantHaveItem(int itemId) const;
 
+  // The room's table record and upgrade level (at least 1).
+  const RoomData* RoomRecord() const;
+
   void Handle(const Message& message) override;
   void OnEnable() override;
   void OnDisable() override;
 
-  HOTEL_FIELDS_WITH_BASE(MachineBase, cleanRoomId, cleanItemId, timeManipulated, clock, workClockNormal,
-                         workClockBoost, arrowEffect, trash, doorKnob, fxRoom, door, cleaningEffect, sleepEffect,
-                         tidyEffect, upgradeBurst, indexTag, hasRestAnim, takeRoomClip)
+  HOTEL_FIELDS_WITH_BASE(MachineBase, cleanRoomId, cleanItemId, timeManipulated, clock, arrowEffect, trash, doorKnob,
+                         fxRoom, door, cleaningEffect, sleepEffect, tidyEffect, hasRestAnim, takeRoomClip, fxRoomColors)
+
+ private:
+  void InitMachine();
+  Routine TakeRoomRoutine(Ref<CustomerController> customer);
+  Routine IterateOrders();
+  Routine Order();
+  Routine ProcessOrderWork();
+  Routine ProcessCleanUpWork();
+  float OrderPatience() const { return waitTimes[0] + waitTimes[1] + waitTimes[2]; }
+  Vec3 EffectPosition() const;
 };
 
 }  // namespace hotel

@@ -1,0 +1,104 @@
+#include "machines/FlowerPotSpawn.h"
+
+#include "core/MessageManager.h"
+#include "data/HotelData.h"
+#include "gameplay/AssistantCharacter.h"
+#include "gameplay/Food.h"
+#include "gameplay/FoodFactory.h"
+#include "platform/GameObject.h"
+
+namespace hotel {
+
+void FlowerPotSpawn::OnEnable() {
+  bool unlocked = SetUpUnlock(false);
+  if (const MachineData* md = Record()) unlocked = unlocked && index < AtLevel(md->count, Level(), 0);
+  isMachineUnlocked = unlocked;
+  ShowLockLooks(unlocked);
+  if (!unlocked) return;
+  if (auto* bus = MessageManager::Instance()) {
+    bus->AddSubcriber(PellMessageType::OnGamePlay, this);
+    bus->AddSubcriber(PellMessageType::OnGamePause, this);
+    bus->AddSubcriber(PellMessageType::OnGameStart, this);
+    subscribed_ = true;
+  }
+  if (!activeFood) PlacePot(freshItemId);
+}
+
+void FlowerPotSpawn::OnDisable() {
+  if (!subscribed_) return;
+  subscribed_ = false;
+  if (auto* bus = MessageManager::Instance()) {
+    bus->RemoveSubcriber(PellMessageType::OnGamePlay, this);
+    bus->RemoveSubcriber(PellMessageType::OnGamePause, this);
+    bus->RemoveSubcriber(PellMessageType::OnGameStart, this);
+  }
+}
+
+void FlowerPotSpawn::Handle(const Message& message) {
+  switch (message.type) {
+    case PellMessageType::OnGameStart:
+      // The places of one shelf share its flag, so none of them clears it.
+      if (UpgradeFlag() == 1) StartRoutine(DelayUpgradeEffect(false));
+      timeRemain = 0;
+      break;
+    case PellMessageType::OnGamePlay:
+      isPlaying = true;
+      UpdateWorkDuration();
+      break;
+    case PellMessageType::OnGamePause:
+      isPlaying = false;
+      break;
+    default:
+      break;
+  }
+}
+
+bool FlowerPotSpawn::PlacePot(int itemId) {
+  auto* foods = FoodFactory::Instance();
+  GameObject* place = spawnPos ? spawnPos.Get() : &gameObject();
+  Food* pot = foods ? foods->SpawnFoodById(itemId, place) : nullptr;
+  if (!pot) return false;
+  activeFood = pot;
+  state = 1;
+  return true;
+}
+
+bool FlowerPotSpawn::CanCharacterInteract(int) const {
+  if (state == 0) return AssistantHas(freshItemId) || AssistantHas(rottenItemId);
+  return AssistantCanHold();
+}
+
+void FlowerPotSpawn::OnMachineSelect() {
+  if (!CanAcceptTap()) return;
+  QueueTask(Precheck(&FlowerPotSpawn::CanCharacterInteract), 0);
+}
+
+void FlowerPotSpawn::Work() { StartRoutine(Exchange()); }
+
+Routine FlowerPotSpawn::Exchange() {
+  isWorkDone = false;
+  AssistantCharacter* a = character.Get();
+  if (state == 1) {
+    if (a && a->CanHoldItem() && activeFood) {
+      a->TakeItem(activeFood.Get());
+      activeFood.Reset();
+      state = 0;
+    } else {
+      RefuseWork(BubbleType::FULLHAND, 0);
+      co_await WaitSeconds(GameSeconds(1));
+    }
+  } else {
+    // A fresh pot goes back first; a rotten one put back stays rotten.
+    const int kind = AssistantHas(freshItemId) ? freshItemId : AssistantHas(rottenItemId) ? rottenItemId : 0;
+    if (a && kind != 0) {
+      a->RemoveItem(kind);
+      PlacePot(kind);
+    } else {
+      RefuseWork(BubbleType::WORKING, 0);
+      co_await WaitSeconds(GameSeconds(1));
+    }
+  }
+  isWorkDone = true;
+}
+
+}  // namespace hotel

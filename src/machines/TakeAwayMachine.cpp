@@ -1,0 +1,69 @@
+#include "machines/TakeAwayMachine.h"
+
+#include "core/MessageManager.h"
+#include "gameplay/AssistantCharacter.h"
+#include "platform/GameObject.h"
+
+namespace hotel {
+
+void TakeAwayMachine::Awake() {
+  if (productionMachine) return;
+  if (GameObject* o = productionObject.Get()) {
+    for (const auto& c : o->components()) {
+      if (auto* takeAway = dynamic_cast<ITakeAway*>(c.get())) {
+        productionMachine = takeAway;
+        break;
+      }
+    }
+  }
+}
+
+void TakeAwayMachine::OnEnable() {
+  if (auto* bus = MessageManager::Instance()) {
+    bus->AddSubcriber(PellMessageType::OnGamePlay, this);
+    bus->AddSubcriber(PellMessageType::OnGamePause, this);
+  }
+}
+
+void TakeAwayMachine::OnDisable() {
+  if (auto* bus = MessageManager::Instance()) {
+    bus->RemoveSubcriber(PellMessageType::OnGamePlay, this);
+    bus->RemoveSubcriber(PellMessageType::OnGamePause, this);
+  }
+}
+
+void TakeAwayMachine::Handle(const Message& message) {
+  if (message.type == PellMessageType::OnGamePlay) isPlaying = true;
+  else if (message.type == PellMessageType::OnGamePause) isPlaying = false;
+}
+
+bool TakeAwayMachine::ProductionUnlocked() const {
+  auto* machine = dynamic_cast<MachineBase*>(productionMachine.Get());
+  return machine && machine->isMachineUnlocked;
+}
+
+void TakeAwayMachine::OnMachineSelect() {
+  AssistantCharacter* a = character.Get();
+  if (!a || !a->CanAddCommand() || !isPlaying || !ProductionUnlocked()) return;
+  QueueTask(Precheck(&TakeAwayMachine::CanHold), 0);
+}
+
+void TakeAwayMachine::Work() { StartRoutine(TakeAway()); }
+
+Routine TakeAwayMachine::TakeAway() {
+  isWorkDone = false;
+  ITakeAway* production = productionMachine.Get();
+  AssistantCharacter* a = character.Get();
+  if (!production || !production->HasFood()) {
+    RefuseWork(BubbleType::MISSING, production ? production->GetItemId() : 0);
+    co_await WaitSeconds(GameSeconds(1));
+  } else if (a && a->CanHoldItem()) {
+    production->OnTakingItem(a);
+  } else {
+    RefuseWork(BubbleType::FULLHAND, 0);
+    co_await WaitSeconds(GameSeconds(1));
+  }
+  isWorkDone = true;
+}
+
+}  // namespace hotel

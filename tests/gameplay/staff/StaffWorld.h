@@ -1,0 +1,115 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/MessageManager.h"
+#include "data/DataController.h"
+#include "data/HotelDataController.h"
+#include "data/LevelDataController.h"
+#include "data/PassHelperController.h"
+#include "gameplay/Food.h"
+#include "gameplay/FoodFactory.h"
+#include "gameplay/HotelProduct.h"
+#include "gameplay/ProductFactory.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Template.h"
+#include "support/EngineFixture.h"
+
+namespace hotel::test {
+
+// Records every message of the types it is given.
+struct BusRecorder : IMessageHandle {
+  std::vector<PellMessageType> heard;
+  void Handle(const Message& m) override { heard.push_back(m.type); }
+  int Count(PellMessageType t) const {
+    int n = 0;
+    for (auto h : heard) n += h == t;
+    return n;
+  }
+};
+
+// A level scene's controllers with tiny tables set directly: the bus, the table
+// controllers, the save (a new game), and the two item factories with the templates
+// added by AddItem.
+class StaffWorld : public EngineFixture {
+ protected:
+  StaffWorld() {
+    registry.Register<Food>("Food");
+    registry.Register<HotelProduct>("HotelProduct");
+    library = TemplateLibrary::Of(engine);
+    library->SetRegistry(&registry);
+    bus = Make("MessageManager")->AddComponent<MessageManager>();
+    hotels = Make("HotelDataController")->AddComponent<HotelDataController>();
+    levels = Make("LevelDataController")->AddComponent<LevelDataController>();
+    helpers = Make("PassHelperController")->AddComponent<PassHelperController>();
+    save = Make("DataController")->AddComponent<DataController>();
+    engine.RunFor(DataController::kLoadDelaySeconds + 3 * kStep, kStep);  // tables load, the save starts a new game
+    hotels->ingredientsData.clear();
+    levels->currentLevel = LevelData{};
+    levels->boosts.clear();
+    helpers->passHelpers.passHelpers.clear();
+    if (!save->gameData) save->gameData.emplace();
+    save->gameData->items.clear();
+    save->gameData->lostCount = 0;
+  }
+
+  // An ingredient with per-level golds, owned by the player at `level`.
+  void AddIngredient(int id, std::vector<int> golds, int level) {
+    IngredientData d;
+    d.id = id;
+    d.upgradeDuration.assign(golds.size(), 1);
+    d.golds = std::move(golds);
+    hotels->ingredientsData.push_back(d);
+    ItemState s;
+    s.id = id;
+    s.level = level;
+    save->gameData->items.push_back(s);
+  }
+
+  // A carried-item and a picture template of item `id`.
+  void AddItem(int id, bool throwable = true, std::vector<int> ingredients = {}) {
+    Json ing = Json::array();
+    for (int i : ingredients) ing.push_back(i);
+    const std::string n = std::to_string(id) + "_" + std::to_string(foodTemplates.size());
+    foodTemplates.push_back(library->Add("Food" + n, Json{{"name", "Food" + n},
+                                                        {"components", Json::array({Json{{"type", "Food"},
+                                                                                         {"foodBase", {{"foodId", id}, {"ingredientIds", ing}}},
+                                                                                         {"isThrowable", throwable}}})}}));
+    productTemplates.push_back(library->Add(
+        "Product" + n, Json{{"name", "Product" + n},
+                            {"components", Json::array({Json{{"type", "HotelProduct"},
+                                                             {"foodBase", {{"foodId", id}, {"ingredientIds", ing}}}}})}}));
+  }
+
+  // The factories, registered with the templates added so far.
+  void AddFactories() {
+    GameObject* f = scene->CreateObject("FoodFactory");
+    f->SetActive(false);
+    foods = f->AddComponent<FoodFactory>();
+    for (auto* t : foodTemplates) foods->foodTemplates.emplace_back(t);
+    f->SetActive(true);
+    GameObject* p = scene->CreateObject("ProductFactory");
+    p->SetActive(false);
+    products = p->AddComponent<ProductFactory>();
+    for (auto* t : productTemplates) products->productTemplates.emplace_back(t);
+    p->SetActive(true);
+  }
+
+  void RunRealtime(double seconds) { engine.RunFor(seconds, kStep); }
+
+  ComponentRegistry registry;
+  TemplateLibrary* library = nullptr;
+  MessageManager* bus = nullptr;
+  HotelDataController* hotels = nullptr;
+  LevelDataController* levels = nullptr;
+  PassHelperController* helpers = nullptr;
+  DataController* save = nullptr;
+  FoodFactory* foods = nullptr;
+  ProductFactory* products = nullptr;
+  std::vector<Template*> foodTemplates;
+  std::vector<Template*> productTemplates;
+};
+
+}  // namespace hotel::test
