@@ -1,5 +1,92 @@
+// hotel-sim: plays a level without a window on the virtual clock and prints the result.
 #include <cstdio>
-int main() {
-  std::puts("{\"result\":\"none\"}");
+#include <iostream>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "app/common/Bot.h"
+#include "app/common/LevelRunner.h"
+#include "app/common/ScriptPlayer.h"
+#include "app/common/SimOptions.h"
+#include "app/common/SimScript.h"
+#include "platform/AtomicFile.h"
+#include "platform/Log.h"
+
+using namespace hotel;
+using namespace hotel::app;
+
+namespace {
+
+int Refuse(const std::string& why) {
+  std::fprintf(stderr, "hotel-sim: %s\n%s", why.c_str(), SimUsage());
+  return 2;
+}
+
+void Progress(int done, int total) {
+  const int width = 30;
+  const int filled = total ? done * width / total : width;
+  std::fprintf(stderr, "\r[%.*s%.*s] %d/%d", filled, "##############################", width - filled,
+               "                              ", done, total);
+  if (done == total) std::fputc('\n', stderr);
+  std::fflush(stderr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  auto options = ParseSimOptions(args, &error);
+  if (!options) return Refuse(error);
+  if (options->help) {
+    std::fputs(SimUsage(), stdout);
+    return 0;
+  }
+  std::vector<ScriptAction> script;
+  if (!options->script.empty()) {
+    auto text = AtomicFile::Read(options->script, &error);
+    if (!text) return Refuse("cannot read the script '" + options->script.string() + "'" + (error.empty() ? "" : ": " + error));
+    auto parsed = ParseScript(*text, &error);
+    if (!parsed) return Refuse("bad script '" + options->script.string() + "': " + error);
+    script = std::move(*parsed);
+  }
+  Log::SetQuiet(true);
+
+  std::vector<LevelResult> results;
+  for (int run = 0; run < options->runs; ++run) {
+    SimOptions o = *options;
+    o.seed = options->seed + static_cast<std::uint64_t>(run);
+    if (run > 0) o.trace.clear();
+    LevelRunner runner(o);
+    if (!runner.Setup(&error)) return Refuse(error);
+    std::unique_ptr<Player> player;
+    if (!o.bot.empty()) player = MakeBot(o.bot, o.seed);
+    else player = std::make_unique<ScriptPlayer>(script);
+    results.push_back(runner.Play(player.get()));
+    if (options->runs > 1) Progress(run + 1, options->runs);
+  }
+
+  if (options->runs == 1) {
+    std::cout << results.front().ToJson() << std::endl;
+    return 0;
+  }
+  nlohmann::ordered_json summary;
+  summary["level"] = results.front().level;
+  summary["runs"] = options->runs;
+  int wins = 0;
+  std::map<std::string, double> sums;
+  for (const auto& r : results) {
+    wins += r.won ? 1 : 0;
+    auto j = nlohmann::json::parse(r.ToJson());
+    for (const char* k : {"coinGain", "likeGain", "happyGain", "servedGain", "guestOut", "throwCount", "noServeCount",
+                          "retryCount", "gameTime", "frames"})
+      sums[k] += j[k].get<double>();
+  }
+  summary["wins"] = wins;
+  summary["winRate"] = static_cast<double>(wins) / options->runs;
+  nlohmann::ordered_json avg;
+  for (auto& [k, v] : sums) avg[k] = std::round(v / options->runs * 100) / 100;
+  summary["averages"] = avg;
+  std::cout << summary.dump() << std::endl;
   return 0;
 }
