@@ -181,10 +181,13 @@ Routine RestRoom::TakeRoomRoutine(Ref<CustomerController> customer) {
     if (preOrder) {
       guest->state = CustomerState::PreOrder;
       preOrder->TakeCustomer(guest);
-      co_await WaitUntil([customer] {
+      // A named awaiter: GCC 12 destroys a capturing lambda written inside the co_await
+      // expression twice, which here released the guest's reference count once too often.
+      WaitUntil released([customer] {
         CustomerController* g = customer.Get();
         return !g || g->state == CustomerState::Ordering;
       });
+      co_await released;
       guest = customer.Get();
       if (!guest) co_return;
     } else {
