@@ -18,12 +18,12 @@ std::string BoostInGameScript::StockLabel(int stock) {
 
 int BoostInGameScript::Stock() const {
   auto* data = DataController::TryInstance();
-  return data ? data->GetBoostQuantity(static_cast<int>(type)) : 0;
+  return data ? data->GetBoostQuantity(static_cast<int>(boostType)) : 0;
 }
 
 void BoostInGameScript::OnEnable() {
   auto* table = BoostDataController::TryInstance();
-  if (!table || !table->IsBoostUnlocked(type)) {
+  if (!table || !table->IsBoostUnlocked(boostType)) {
     // Boosts unlock between levels, so a hidden button stays hidden for this one.
     gameObject().SetActive(false);
     return;
@@ -53,10 +53,10 @@ void BoostInGameScript::OnClick() {
   if (!data) return;
   if (Stock() <= 0) {
     // The level waits while the player shops.
-    if (BuyBoostPanel::Open(buyBoostPanel.Get(), gameObject(), type, [] { Time::SetTimeScale(1); }))
+    if (BuyBoostPanel::Open(buyBoostPanel.Get(), gameObject(), boostType, [] { Time::SetTimeScale(1); }))
       Time::SetTimeScale(0);
   } else {
-    data->UseBoost(static_cast<int>(type));
+    data->UseBoost(static_cast<int>(boostType));
     Refresh();
     AudioOut::Play(audioClip);
   }

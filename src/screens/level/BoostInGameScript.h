@@ -17,13 +17,14 @@ namespace hotel {
 // is the HUD's, bound to the same button before this one in the scene data.
 class BoostInGameScript : public Component, public IMessageHandle {
  public:
-  BoostType type = BoostType::Magic;
+  // The boost used (scene files name it "boostType": "type" names the component).
+  BoostType boostType = BoostType::Magic;
   AudioClip audioClip;
   Ref<Text> count;  // the stock label
   Ref<Template> buyBoostPanel;
   int size = 30;    // the label's font size
 
-  HOTEL_FIELDS(type, audioClip, count, buyBoostPanel, size)
+  HOTEL_FIELDS(boostType, audioClip, count, buyBoostPanel, size)
 
   // The stock label: "+" for none, "99+" above 100, else the number.
   static std::string StockLabel(int stock);

@@ -25,22 +25,22 @@ std::vector<BoostType>* ChosenBoosts() {
 
 bool BoostScript::IsSelected() const {
   const auto* chosen = ChosenBoosts();
-  return chosen && std::find(chosen->begin(), chosen->end(), type) != chosen->end();
+  return chosen && std::find(chosen->begin(), chosen->end(), boostType) != chosen->end();
 }
 
 bool BoostScript::IsUnlocked() const {
   auto* table = BoostDataController::TryInstance();
-  return table && table->IsBoostUnlocked(type);
+  return table && table->IsBoostUnlocked(boostType);
 }
 
 int BoostScript::Stock() const {
   auto* data = DataController::TryInstance();
-  return data ? data->GetBoostQuantity(static_cast<int>(type)) : 0;
+  return data ? data->GetBoostQuantity(static_cast<int>(boostType)) : 0;
 }
 
 void BoostScript::OnEnable() {
   if (auto* bus = MessageManager::Instance()) bus->AddSubcriber(PellMessageType::OnDataChange, this);
-  const int value = static_cast<int>(type);
+  const int value = static_cast<int>(boostType);
   if (auto* data = DataController::TryInstance(); data && IsUnlocked() && !data->HasTutorial(value)) {
     data->AddTutorialAndSave(value);
     if (Template* tutorial = boostTutorial.Get()) tutorial->Instantiate(screen_tools::OverlayRoot(gameObject()), {});
@@ -87,20 +87,20 @@ void BoostScript::Refresh() {
 void BoostScript::OnClick() {
   if (!IsUnlocked()) {
     auto* table = BoostDataController::TryInstance();
-    screen_tools::ShowMessagePopup(messagePopup.Get(), gameObject(), table ? table->GetBoostUnlockMessage(type) : "");
+    screen_tools::ShowMessagePopup(messagePopup.Get(), gameObject(), table ? table->GetBoostUnlockMessage(boostType) : "");
     return;
   }
   if (boostState && isLocked) return;
   auto* chosen = ChosenBoosts();
   if (!chosen) return;
   if (IsSelected()) {
-    std::erase(*chosen, type);
+    std::erase(*chosen, boostType);
   } else if (Stock() <= 0) {
-    BuyBoostPanel::Open(buyBoostPanel.Get(), gameObject(), type, {});
+    BuyBoostPanel::Open(buyBoostPanel.Get(), gameObject(), boostType, {});
   } else {
-    chosen->push_back(type);
+    chosen->push_back(boostType);
     screen_tools::ShowMessagePopup(messagePopup.Get(), gameObject(),
-                                   Localization::Get("boost_" + std::to_string(static_cast<int>(type)), "description"));
+                                   Localization::Get("boost_" + std::to_string(static_cast<int>(boostType)), "description"));
   }
   Refresh();
 }

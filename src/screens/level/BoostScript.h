@@ -19,7 +19,8 @@ class PauseState;
 // shows its disabled, selected or default look.
 class BoostScript : public Component, public IMessageHandle {
  public:
-  BoostType type = BoostType::MoveSpeed;
+  // The boost picked (scene files name it "boostType": "type" names the component).
+  BoostType boostType = BoostType::MoveSpeed;
   // This level's boost is paid for and can no longer be dropped.
   bool isLocked = false;
   Ref<GameObject> effect;  // shown while selected
@@ -32,7 +33,7 @@ class BoostScript : public Component, public IMessageHandle {
   Ref<Template> boostTutorial;
   Ref<Template> messagePopup;
 
-  HOTEL_FIELDS(type, effect, disabledSprite, selectedSprite, defaultSprite, skeleton, boostState, buyBoostPanel,
+  HOTEL_FIELDS(boostType, effect, disabledSprite, selectedSprite, defaultSprite, skeleton, boostState, buyBoostPanel,
                boostTutorial, messagePopup)
 
   void OnClick();

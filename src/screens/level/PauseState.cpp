@@ -117,9 +117,9 @@ void PauseState::CommitPicks() {
   for (const Ref<BoostScript>& ref : boosts) {
     BoostScript* picker = ref.Get();
     if (!picker) continue;
-    if (std::find(levels->boosts.begin(), levels->boosts.end(), picker->type) == levels->boosts.end()) continue;
+    if (std::find(levels->boosts.begin(), levels->boosts.end(), picker->boostType) == levels->boosts.end()) continue;
     if (!picker->isLocked) {
-      const int value = static_cast<int>(picker->type);
+      const int value = static_cast<int>(picker->boostType);
       if (data) data->UseBoost(value);
       Analytics::LogEvent("booster_use", {{std::to_string(value), "1"}});
     }
@@ -132,7 +132,7 @@ void PauseState::DropPicks() {
   auto* levels = LevelDataController::TryInstance();
   if (!levels) return;
   for (const Ref<BoostScript>& ref : boosts)
-    if (BoostScript* picker = ref.Get(); picker && !picker->isLocked) std::erase(levels->boosts, picker->type);
+    if (BoostScript* picker = ref.Get(); picker && !picker->isLocked) std::erase(levels->boosts, picker->boostType);
 }
 
 }  // namespace hotel
