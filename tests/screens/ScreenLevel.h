@@ -23,15 +23,18 @@
 #include "platform/Time.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/ScreenStateMachine.h"
+#include "platform/ui/Text.h"
 #include "screens/level/ScreenServices.h"
 #include "support/TempDir.h"
 
 namespace hotel::test {
 
 // A level of the first hotel played through its screens: the shipped assets in a
-// temporary folder, the hotel's scene built on the level screens, and a level file
-// written for each case. Sounds, bus messages and scene loads are recorded; an error
+// temporary folder, the hotel's scene built on the level screens, and the level under
+// test replaced by a file written for each case. Sounds, bus messages and scene loads are recorded; an error
 // in the log fails the test.
 class ScreenLevel : public ::testing::Test {
  protected:
@@ -43,11 +46,8 @@ class ScreenLevel : public ::testing::Test {
   ScreenLevel() {
     namespace fs = std::filesystem;
     const fs::path source(HOTEL_SOURCE_ASSETS);
-    for (const auto& entry : fs::directory_iterator(source)) {
-      if (entry.path().filename() == "LevelsData") continue;
+    for (const auto& entry : fs::directory_iterator(source))
       fs::copy(entry.path(), dir.path() / entry.path().filename(), fs::copy_options::recursive);
-    }
-    fs::create_directories(dir.path() / "LevelsData");
     UseScreensInHotelScene();
     previousSink = Log::SetSink([this](LogLevel level, std::string_view text) {
       if (level == LogLevel::Error) ADD_FAILURE() << "error logged: " << text;
@@ -104,7 +104,7 @@ class ScreenLevel : public ::testing::Test {
   // Boots the game and opens the level scene, showing its target screen.
   void Open(const Json& level) {
     const int id = level["id"].get<int>();
-    std::ofstream(dir.path() / "LevelsData" / ("level_1_" + std::to_string(id) + ".json")) << level.dump();
+    std::ofstream(dir.path() / "LevelsData" / ("level_1_" + std::to_string(id) + ".json"), std::ios::trunc) << level.dump();
     app::SimOptions o;
     o.chapter = 1;
     o.level = id;

@@ -64,7 +64,7 @@ void BoostScript::Refresh() {
   GameObject* mark = gameObject().GetChild(2);
   screen_tools::SetActive(gameObject().GetChild(1), unlocked);
   screen_tools::SetActive(effect.Get(), selected);
-  if (label) screen_tools::SetText(label->GetComponent<Text>(), "x" + std::to_string(Stock()));
+  if (label) screen_tools::SetText(label->GetComponentInChildren<Text>(true), "x" + std::to_string(Stock()));
   auto* image = gameObject().GetComponent<Image>();
   if (!unlocked) {
     if (image) image->sprite = disabledSprite;
