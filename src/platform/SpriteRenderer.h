@@ -30,7 +30,8 @@ class SpriteRenderer : public Component {
   Vec2 emojiOffset{0, 0};       // world units from the object's position
   std::string label;
   std::array<float, 4> labelColor{0.13f, 0.13f, 0.18f, 1};
-  float labelSize = 0.32f;      // world units of the text's height
+  float labelSize = 0.32f;      // world units of the font size
+  std::array<float, 4> labelBackground{1, 1, 1, 0.82f};  // a pill behind the text; alpha 0 for none
   bool labelAbove = false;      // under the shape unless set
   float sortOffset = 0;
   bool visible = true;
@@ -43,8 +44,8 @@ class SpriteRenderer : public Component {
   bool fillClockwise = true;
 
   HOTEL_FIELDS(emoji, shape, color, size, cornerRadius, outlineColor, outlineWidth, emojiSize, emojiOffset, label,
-               labelColor, labelSize, labelAbove, sortOffset, visible, flipX, alpha, fillAmount, fillColor, fillMethod,
-               fillClockwise)
+               labelColor, labelSize, labelBackground, labelAbove, sortOffset, visible, flipX, alpha, fillAmount,
+               fillColor, fillMethod, fillClockwise)
 
   // Unknown names read as None, so a typo in data hides the shape instead of failing.
   Shape ParsedShape() const;
