@@ -173,11 +173,62 @@ Mesh RadialFillMesh(Vec2 center, Vec2 radii, float amount, bool clockwise, int f
   return mesh;
 }
 
+Mesh RadialFillRectMesh(Vec2 center, Vec2 halfSize, float amount, bool clockwise) {
+  if (!(amount > 0)) return {};
+  const float hw = std::abs(Finite(halfSize.x)), hh = std::abs(Finite(halfSize.y));
+  const float side = clockwise ? 1.f : -1.f;
+  if (amount >= 1)
+    return FanMesh(center, {{center.x - hw, center.y - hh}, {center.x + hw, center.y - hh},
+                            {center.x + hw, center.y + hh}, {center.x - hw, center.y + hh}});
+  // Where a ray from the centre at this sweep angle leaves the rectangle.
+  auto onEdge = [&](float angle) {
+    const float dx = std::sin(angle) * side, dy = -std::cos(angle);
+    float t = 1e30f;
+    if (std::abs(dx) > 1e-7f) t = std::min(t, hw / std::abs(dx));
+    if (std::abs(dy) > 1e-7f) t = std::min(t, hh / std::abs(dy));
+    return Vec2{center.x + dx * t, center.y + dy * t};
+  };
+  // The corners in sweep order, as angles from twelve o'clock.
+  const float c = std::atan2(hw, hh);
+  const float corners[] = {c, kTwoPi / 2 - c, kTwoPi / 2 + c, kTwoPi - c};
+  const float end = kTwoPi * amount;
+  Mesh mesh;
+  mesh.positions.push_back(center);
+  mesh.positions.push_back(onEdge(0));
+  for (float corner : corners)
+    if (corner < end) mesh.positions.push_back(onEdge(corner));
+  mesh.positions.push_back(onEdge(end));
+  for (int k = 1; k + 1 < static_cast<int>(mesh.positions.size()); ++k) mesh.indices.insert(mesh.indices.end(), {0, k, k + 1});
+  return mesh;
+}
+
 int SegmentsForRadius(float radiusPixels) {
   // Keeps the chord's gap to the true curve near a quarter pixel.
   if (!(radiusPixels > 0) || !std::isfinite(radiusPixels)) return 12;
   const float n = std::numbers::pi_v<float> * std::sqrt(2.f * radiusPixels);
   return std::clamp(static_cast<int>(std::ceil(n)), 12, 128);
+}
+
+UiSprite ParseUiSprite(std::string_view name) {
+  using Kind = UiSprite::Kind;
+  if (name.empty() || name == "rect") return {Kind::Rect, {}};
+  if (name == "roundrect") return {Kind::RoundRect, {}};
+  if (name == "circle") return {Kind::Circle, {}};
+  if (name == "ellipse") return {Kind::Ellipse, {}};
+  constexpr std::string_view prefix = "emoji:";
+  if (name.starts_with(prefix)) {
+    name.remove_prefix(prefix.size());
+    return name.empty() ? UiSprite{Kind::Unknown, {}} : UiSprite{Kind::Emoji, name};
+  }
+  // Sprite names are ASCII; text beginning outside it is a glyph given directly.
+  if (static_cast<unsigned char>(name.front()) >= 0x80) return {Kind::Emoji, name};
+  return {Kind::Unknown, {}};
+}
+
+std::array<float, 4> ButtonTint(bool pressed, bool interactable) {
+  if (!interactable) return {0.78f, 0.78f, 0.78f, 0.5f};
+  if (pressed) return {0.78f, 0.78f, 0.78f, 1};
+  return {1, 1, 1, 1};
 }
 
 Rgba8 ToRgba8(const std::array<float, 4>& rgba, float alphaScale) {

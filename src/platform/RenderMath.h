@@ -2,6 +2,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "platform/Math.h"
@@ -77,8 +78,24 @@ Mesh RingMesh(const std::vector<Vec2>& outer, const std::vector<Vec2>& inner);
 // `amount` (0..1) of the full turn, clockwise on screen unless told otherwise.
 // Empty at 0 (and for NaN), the whole ellipse at 1.
 Mesh RadialFillMesh(Vec2 center, Vec2 radii, float amount, bool clockwise, int fullSegments);
+// The same sweep over a rectangle (half extents `halfSize`), cut exactly at its edges:
+// a filled square icon or button rather than a disc.
+Mesh RadialFillRectMesh(Vec2 center, Vec2 halfSize, float amount, bool clockwise);
 // Segments for a round shape of this radius in pixels: smooth but not wasteful.
 int SegmentsForRadius(float radiusPixels);
+
+// What a UI image's sprite name asks the window to draw: "" or "rect", "roundrect",
+// "circle", "ellipse", an emoji ("emoji:🍩", or the glyph itself); anything else is an
+// icon the window does not have, drawn as a plain rounded rectangle.
+struct UiSprite {
+  enum class Kind { Rect, RoundRect, Circle, Ellipse, Emoji, Unknown };
+  Kind kind = Kind::Rect;
+  std::string_view emoji;  // for Emoji, a view into the name
+};
+UiSprite ParseUiSprite(std::string_view name);
+
+// Colour factor of a tinted button: darker while pressed, faded while it cannot be used.
+std::array<float, 4> ButtonTint(bool pressed, bool interactable);
 
 // An RGBA colour as bytes, each channel clamped (NaN as 0), alpha times `alphaScale`.
 struct Rgba8 {

@@ -10,6 +10,11 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/Time.h"
 #include "platform/input/InputSystem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace hotel {
 namespace {
@@ -75,6 +80,105 @@ class DemoTapMarker : public Component, public PointerHandler {
   double shownAt_ = -1;
 };
 
+// Counts coins up and the level's time down, as a HUD would.
+class DemoHud : public Component {
+ public:
+  Text* coins = nullptr;
+  Text* timer = nullptr;
+  Image* timerClock = nullptr;
+  Image* goalBar = nullptr;
+  void Update() override {
+    const double t = Time::time();
+    const int coinCount = 1250 + static_cast<int>(t * 3);
+    coins->SetText(std::to_string(coinCount / 1000) + "," + Pad3(coinCount % 1000));
+    const int left = std::max(0, 90 - static_cast<int>(t));
+    timer->SetText(std::to_string(left / 60) + ":" + (left % 60 < 10 ? "0" : "") + std::to_string(left % 60));
+    timerClock->SetFillAmount(static_cast<float>(left) / 90.f);
+    goalBar->SetFillAmount(0.375f + 0.1f * static_cast<float>(std::fmod(t, 5.0) / 5.0));
+  }
+
+ private:
+  static std::string Pad3(int v) {
+    std::string s = std::to_string(v);
+    return std::string(3 - std::min<std::size_t>(3, s.size()), '0') + s;
+  }
+};
+
+GameObject* UiChild(GameObject* parent, const char* name, Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 size) {
+  GameObject* o = parent->CreateChild(name);
+  auto* rt = o->AddComponent<RectTransform>();
+  rt->anchorMin = rt->anchorMax = anchor;
+  rt->pivot = pivot;
+  rt->anchoredPosition = position;
+  rt->sizeDelta = size;
+  return o;
+}
+
+Image* UiImage(GameObject* o, const char* sprite, Color color) {
+  auto* image = o->AddComponent<Image>();
+  image->sprite = sprite;
+  image->color = color;
+  return image;
+}
+
+Text* UiText(GameObject* o, const char* text, int size, TextAlignment alignment, Color color, bool bold = false) {
+  auto* t = o->AddComponent<Text>();
+  t->text = text;
+  t->fontSize = size;
+  t->alignment = alignment;
+  t->color = color;
+  t->bold = bold;
+  t->raycastTarget = false;
+  return t;
+}
+
+// The HUD: coins, the title, the level clock, a pause button and the goal's progress.
+void BuildDemoHud(Scene& scene) {
+  const Color pill{1, 1, 1, 0.92f}, ink{0.16f, 0.2f, 0.28f, 1};
+  GameObject* canvasObject = scene.CreateObject("Canvas");
+  canvasObject->AddComponent<Canvas>();
+  auto* hud = canvasObject->AddComponent<DemoHud>();
+
+  GameObject* coins = UiChild(canvasObject, "Coins", {0, 1}, {0, 1}, {20, -14}, {170, 48});
+  UiImage(coins, "roundrect", pill);
+  UiImage(UiChild(coins, "Icon", {0, 0.5f}, {0, 0.5f}, {8, 0}, {36, 36}), "🪙", Color::White());
+  hud->coins = UiText(UiChild(coins, "Amount", {0, 0.5f}, {0, 0.5f}, {52, 0}, {110, 40}), "", 24,
+                      TextAlignment::MiddleLeft, ink, true);
+
+  GameObject* title = UiChild(canvasObject, "Title", {0.5f, 1}, {0.5f, 1}, {0, -14}, {440, 48});
+  UiImage(title, "roundrect", pill);
+  UiText(title->CreateChild("Label"), "Grand Hotel  \xE2\x80\x94  tap anywhere", 24, TextAlignment::MiddleCenter, ink);
+
+  GameObject* timer = UiChild(canvasObject, "Timer", {1, 1}, {1, 1}, {-84, -14}, {128, 48});
+  UiImage(timer, "roundrect", pill);
+  GameObject* face = UiChild(timer, "Face", {0, 0.5f}, {0, 0.5f}, {8, 0}, {34, 34});
+  UiImage(face, "circle", {0.22f, 0.22f, 0.28f, 1});
+  hud->timerClock = UiImage(UiChild(face, "Fill", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {27, 27}), "circle",
+                            {0.35f, 0.8f, 0.4f, 1});
+  hud->timerClock->fillMethod = FillMethod::Radial360;
+  hud->timer = UiText(UiChild(timer, "Time", {0, 0.5f}, {0, 0.5f}, {50, 0}, {72, 40}), "", 24,
+                      TextAlignment::MiddleLeft, ink, true);
+
+  GameObject* pause = UiChild(canvasObject, "PauseButton", {1, 1}, {1, 1}, {-20, -14}, {52, 48});
+  UiImage(pause, "roundrect", {0.98f, 0.58f, 0.24f, 1});
+  auto* button = pause->AddComponent<Button>();
+  Text* pauseLabel = UiText(pause->CreateChild("Label"), "II", 24, TextAlignment::MiddleCenter, Color::White(), true);
+  button->onClick.Add(button, [pauseLabel] {
+    const bool paused = Time::timeScale() > 0;
+    Time::SetTimeScale(paused ? 0.f : 1.f);
+    pauseLabel->SetText(paused ? "\xE2\x96\xB6" : "II");
+  });
+
+  GameObject* goal = UiChild(canvasObject, "Goal", {0, 0}, {0, 0}, {20, 16}, {300, 64});
+  UiImage(goal, "roundrect", pill);
+  UiText(UiChild(goal, "Label", {0, 1}, {0, 1}, {14, -6}, {272, 26}), "Goal: 8 happy guests", 18,
+         TextAlignment::MiddleLeft, ink);
+  GameObject* bar = UiChild(goal, "Bar", {0, 0}, {0, 0}, {14, 12}, {272, 16});
+  UiImage(bar, "roundrect", {0.86f, 0.86f, 0.9f, 1});
+  hud->goalBar = UiImage(bar->CreateChild("Fill"), "roundrect", {0.35f, 0.8f, 0.4f, 1});
+  hud->goalBar->fillMethod = FillMethod::Horizontal;
+}
+
 SpriteRenderer* Sprite(GameObject* o, Vec3 at, const char* shape, Rgba color, Vec2 size) {
   o->transform.localPosition = at;
   auto* s = o->AddComponent<SpriteRenderer>();
@@ -125,22 +229,12 @@ void BuildDemoScene(Engine& engine) {
   // Windows on the wall.
   for (float x : {-7.6f, 7.6f}) {
     GameObject* w = scene.CreateObject("Window");
-    auto* frame = Sprite(w, {x, 3.9f, 18}, "roundrect", {0.80f, 0.93f, 1.0f, 1}, {2.8f, 2.0f});
+    auto* frame = Sprite(w, {x, 3.7f, 18}, "roundrect", {0.80f, 0.93f, 1.0f, 1}, {2.8f, 2.0f});
     frame->outlineColor = {1, 1, 1, 1};
     frame->outlineWidth = 0.14f;
     frame->cornerRadius = 0.2f;
     Emoji(w->CreateChild("Sky"), {0, 0.1f, -0.5f}, x < 0 ? "🌤️" : "☁️", 1.0f);
   }
-
-  // Title line.
-  auto* title = scene.CreateObject("Title");
-  title->transform.localPosition = {0, 5.35f, -8};
-  auto* t = title->AddComponent<SpriteRenderer>();
-  t->label = "Grand Hotel  \xE2\x80\x94  tap anywhere";
-  t->labelSize = 0.46f;
-  t->size = {0, 0};
-  t->labelColor = {0.16f, 0.2f, 0.28f, 1};
-  t->labelBackground = {1, 1, 1, 0.9f};
 
   // Reception desk with its bell.
   GameObject* desk = scene.CreateObject("Reception");
@@ -222,6 +316,8 @@ void BuildDemoScene(Engine& engine) {
   GameObject* plant = scene.CreateObject("Plant");
   Emoji(plant, {-9.6f, -0.2f, 3}, "🪴", 1.4f);
   Shadow(plant, -0.62f, 1.1f);
+
+  BuildDemoHud(scene);
 
   // Where the finger taps.
   auto* marker = Sprite(scene.CreateObject("TapMarker"), {0, 0, -5}, "circle", {1, 1, 1, 0.25f}, {0.7f, 0.7f});

@@ -4,9 +4,16 @@
 #include <cmath>
 
 #include "platform/Camera.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/SpriteRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiInput.h"
 #include "render/TextCache.h"
 
 namespace hotel {
@@ -21,9 +28,16 @@ SDL_Color ToSdl(Rgba8 c) { return {c.r, c.g, c.b, c.a}; }
 
 float Finite(float v, float fallback = 0) { return std::isfinite(v) ? v : fallback; }
 
+std::array<float, 4> Times(const Color& c, const std::array<float, 4>& f) {
+  return {c.r * f[0], c.g * f[1], c.b * f[2], c.a * f[3]};
+}
+
+// A contour for each shape a UI image or a sprite can have, grown by `g` pixels.
+Vec2 Grown(Vec2 size, float g) { return size + Vec2(2 * g, 2 * g); }
+
 }  // namespace
 
-void Renderer::DrawFrame(const SceneManager& scenes, const Letterbox& box) {
+void Renderer::DrawFrame(Engine& engine, const Letterbox& box) {
   box_ = box;
   stats_ = {};
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
@@ -32,13 +46,13 @@ void Renderer::DrawFrame(const SceneManager& scenes, const Letterbox& box) {
   SDL_RenderClear(sdl_);
   if (box.scale <= 0) return;
   // Whole pixels, so nothing bleeds into the bars.
-  const SDL_Rect picture{static_cast<int>(std::lround(box.offsetX)), static_cast<int>(std::lround(box.offsetY)),
-                         static_cast<int>(std::lround(box.width)), static_cast<int>(std::lround(box.height))};
+  picture_ = {static_cast<int>(std::lround(box.offsetX)), static_cast<int>(std::lround(box.offsetY)),
+              static_cast<int>(std::lround(box.width)), static_cast<int>(std::lround(box.height))};
   SDL_SetRenderDrawColor(sdl_, style.background.r, style.background.g, style.background.b, 255);
-  SDL_RenderFillRect(sdl_, &picture);
-  SDL_RenderSetClipRect(sdl_, &picture);
-  DrawWorld(scenes);
-  DrawUi(scenes);
+  SDL_RenderFillRect(sdl_, &picture_);
+  SDL_RenderSetClipRect(sdl_, &picture_);
+  DrawWorld(engine.Scenes());
+  DrawUi(engine);
   SDL_RenderSetClipRect(sdl_, nullptr);
 }
 
@@ -48,7 +62,168 @@ void Renderer::DrawWorld(const SceneManager& scenes) {
   for (SpriteRenderer* s : SpritesInDrawOrder(scenes)) DrawSprite(*s, *camera);
 }
 
-void Renderer::DrawUi(const SceneManager& scenes) {}
+SDL_FRect Renderer::ToOutput(const Rect& r) const {
+  const Vec2 p = box_.ToWindow({r.x, r.y});
+  return {p.x, p.y, r.width * box_.scale, r.height * box_.scale};
+}
+
+bool Renderer::SetClip(const SDL_FRect& r) {
+  // Unbounded clips (1e9) stay finite once cut to the picture.
+  const float x0 = std::max(r.x, static_cast<float>(picture_.x));
+  const float y0 = std::max(r.y, static_cast<float>(picture_.y));
+  const float x1 = std::min(r.x + r.w, static_cast<float>(picture_.x + picture_.w));
+  const float y1 = std::min(r.y + r.h, static_cast<float>(picture_.y + picture_.h));
+  if (!(x1 > x0) || !(y1 > y0)) return false;
+  const SDL_Rect clip{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
+                      static_cast<int>(std::ceil(x1) - std::floor(x0)), static_cast<int>(std::ceil(y1) - std::floor(y0))};
+  SDL_RenderSetClipRect(sdl_, &clip);
+  return true;
+}
+
+void Renderer::DrawUi(Engine& engine) {
+  auto* ui = engine.GetSystem<UiInput>();
+  if (!ui) return;
+  std::vector<UiElement> elements;
+  for (Canvas* canvas : ui->CanvasesInDrawOrder()) {
+    elements.clear();
+    canvas->Collect(elements);
+    const float unit = canvas->CanvasToScreen(Rect(0, 0, 100, 100)).width / 100 * box_.scale;
+    for (const UiElement& e : elements) DrawUiElement(e, unit);
+  }
+  SDL_RenderSetClipRect(sdl_, &picture_);
+}
+
+void Renderer::DrawUiElement(const UiElement& e, float unit) {
+  if (!e.object || !(e.alpha > 0)) return;
+  const SDL_FRect rect = ToOutput(e.screenRect);
+  if (!(rect.w > 0) || !(rect.h > 0) || !SetClip(ToOutput(e.clip))) return;
+  const GameObject& o = *e.object;
+  if (const auto* image = o.GetComponent<Image>(); image && image->enabled()) {
+    std::array<float, 4> tint{1, 1, 1, 1};
+    if (const auto* button = o.GetComponent<Button>(); button && button->transition == ButtonTransition::ColorTint)
+      tint = ButtonTint(button->IsPressed(), button->IsInteractable());
+    tint[3] *= e.alpha;
+    DrawUiImage(*image, rect, ToRgba8(Times(image->color, tint)));
+  }
+  const auto* text = o.GetComponent<Text>();
+  if (text && text->enabled()) DrawUiText(*text, rect, unit, e.alpha);
+  if (const auto* field = o.GetComponent<InputField>(); field && field->enabled() && !text)
+    DrawUiInputField(*field, rect, e.alpha);
+}
+
+void Renderer::DrawUiImage(const Image& image, const SDL_FRect& r, Rgba8 colour) {
+  if (colour.a == 0) return;
+  const UiSprite sprite = ParseUiSprite(image.sprite);
+  const Vec2 c{r.x + r.w / 2, r.y + r.h / 2}, size{r.w, r.h};
+  const float amount = image.FillAmount();
+  const FillMethod method = image.fillMethod;
+  if (method != FillMethod::None && amount <= 0) return;
+
+  const CachedTexture* glyph = nullptr;
+  SDL_FRect glyphRect = r;
+  if (sprite.kind == UiSprite::Kind::Emoji) {
+    const int wanted = static_cast<int>(std::ceil(std::min(size.y, size.x * 128.f / 136.f)));
+    glyph = wanted >= 1 ? text_.Emoji(sprite.emoji, wanted) : nullptr;
+    if (!glyph) return;
+    const Vec2 fit = FitInside({static_cast<float>(glyph->width), static_cast<float>(glyph->height)}, size);
+    glyphRect = {c.x - fit.x / 2, c.y - fit.y / 2, fit.x, fit.y};
+  }
+
+  if (method == FillMethod::Radial360) {
+    const SDL_FRect& area = glyph ? glyphRect : r;
+    const Vec2 ac{area.x + area.w / 2, area.y + area.h / 2};
+    Mesh wedge;
+    if (sprite.kind == UiSprite::Kind::Circle || sprite.kind == UiSprite::Kind::Ellipse) {
+      const Vec2 radii = sprite.kind == UiSprite::Kind::Circle ? Vec2(std::min(area.w, area.h) / 2, std::min(area.w, area.h) / 2)
+                                                               : Vec2(area.w / 2, area.h / 2);
+      wedge = RadialFillMesh(ac, radii, amount, image.fillClockwise, SegmentsForRadius(std::max(radii.x, radii.y)));
+    } else {
+      wedge = RadialFillRectMesh(ac, {area.w / 2, area.h / 2}, amount, image.fillClockwise);
+    }
+    if (glyph) DrawTexturedMesh(wedge, *glyph, glyphRect, colour);
+    else FillMesh(wedge, colour);
+    return;
+  }
+
+  // Linear fills show the part of the whole image inside a shrunk clip.
+  SDL_Rect saved;
+  SDL_RenderGetClipRect(sdl_, &saved);
+  if (method == FillMethod::Horizontal || method == FillMethod::Vertical) {
+    SDL_FRect part = r;
+    if (method == FillMethod::Horizontal) part.w *= amount;
+    else {
+      part.y += r.h * (1 - amount);
+      part.h *= amount;
+    }
+    SDL_FRect visible{static_cast<float>(saved.x), static_cast<float>(saved.y), static_cast<float>(saved.w),
+                      static_cast<float>(saved.h)};
+    const float x0 = std::max(part.x, visible.x), y0 = std::max(part.y, visible.y);
+    const float x1 = std::min(part.x + part.w, visible.x + visible.w), y1 = std::min(part.y + part.h, visible.y + visible.h);
+    if (!(x1 > x0) || !(y1 > y0) || !SetClip({x0, y0, x1 - x0, y1 - y0})) return;
+  }
+
+  if (glyph) {
+    DrawTexture(*glyph, c, {glyphRect.w, glyphRect.h}, colour, false);
+  } else {
+    const float round = std::min(size.x, size.y);
+    switch (sprite.kind) {
+      case UiSprite::Kind::Rect:
+        FillMesh(FanMesh(c, RoundRectContour(c, size, 0, 1)), colour);
+        break;
+      case UiSprite::Kind::Circle: {
+        const int n = SegmentsForRadius(round / 2);
+        FillShape([=](float g) { return EllipseContour(c, {round / 2 + g, round / 2 + g}, n); }, c, colour, {}, 0);
+        break;
+      }
+      case UiSprite::Kind::Ellipse: {
+        const int n = SegmentsForRadius(std::max(size.x, size.y) / 2);
+        FillShape([=](float g) { return EllipseContour(c, {size.x / 2 + g, size.y / 2 + g}, n); }, c, colour, {}, 0);
+        break;
+      }
+      default: {
+        const float radius = round * 0.2f;
+        const int corner = std::max(2, SegmentsForRadius(radius) / 4 + 1);
+        FillShape([=](float g) { return RoundRectContour(c, Grown(size, g), std::max(radius + g, 0.f), corner); }, c,
+                  colour, {}, 0);
+        break;
+      }
+    }
+  }
+  SDL_RenderSetClipRect(sdl_, &saved);
+}
+
+void Renderer::DrawUiText(const Text& text, const SDL_FRect& r, float unit, float alpha) {
+  if (text.text.empty()) return;
+  const int alignment = std::clamp(static_cast<int>(text.alignment), 0, 8);
+  const int column = alignment % 3, row = alignment / 3;
+  const float pixels = std::clamp(static_cast<float>(text.fontSize), 1.f, 500.f) * unit;
+  const auto align = static_cast<TextCache::Align>(column);
+  const CachedTexture* t = text_.Text(text.text, static_cast<int>(std::lround(pixels)), text.bold,
+                                      static_cast<int>(std::floor(r.w)), align);
+  if (!t) return;
+  const Vec2 size{static_cast<float>(t->width), static_cast<float>(t->height)};
+  const Vec2 topLeft{std::round(r.x + (r.w - size.x) * column / 2), std::round(r.y + (r.h - size.y) * row / 2)};
+  const Color& c = text.color;
+  DrawTexture(*t, topLeft + size * 0.5f, size, ToRgba8({c.r, c.g, c.b, c.a}, alpha), false);
+}
+
+void Renderer::DrawUiInputField(const InputField& field, const SDL_FRect& r, float alpha) {
+  const bool empty = field.text.empty();
+  const std::string& shown = empty ? field.placeholder : field.text;
+  const float pixels = r.h * 0.5f;
+  const float pad = r.h * 0.25f;
+  const Rgba8 colour = ToRgba8(empty ? std::array<float, 4>{0.4f, 0.4f, 0.45f, 0.7f} : std::array<float, 4>{0.12f, 0.12f, 0.16f, 1},
+                               alpha);
+  Vec2 drawn{};
+  if (!shown.empty()) drawn = DrawText(shown, {r.x + pad, r.y + r.h / 2}, pixels, colour, false, {0, 0.5f});
+  // A caret that blinks while the field has the keyboard.
+  if (field.IsFocused() && (SDL_GetTicks() / 500) % 2 == 0) {
+    const float x = r.x + pad + (empty ? 0 : drawn.x) + 1;
+    const Mesh caret = FanMesh({x, r.y + r.h / 2}, {{x - 1, r.y + r.h * 0.22f}, {x + 1, r.y + r.h * 0.22f},
+                                                    {x + 1, r.y + r.h * 0.78f}, {x - 1, r.y + r.h * 0.78f}});
+    FillMesh(caret, ToRgba8({0.12f, 0.12f, 0.16f, 1}, alpha));
+  }
+}
 
 bool Renderer::OffPicture(Vec2 c, Vec2 half) const {
   return c.x + half.x < box_.offsetX || c.x - half.x > box_.offsetX + box_.width || c.y + half.y < box_.offsetY ||
@@ -184,6 +359,20 @@ void Renderer::DrawTexture(const CachedTexture& t, Vec2 center, Vec2 size, Rgba8
   SDL_SetTextureAlphaMod(t.texture, tint.a);
   const SDL_FRect dst{center.x - size.x / 2, center.y - size.y / 2, size.x, size.y};
   SDL_RenderCopyExF(sdl_, t.texture, nullptr, &dst, 0, nullptr, flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+  ++stats_.textures;
+}
+
+void Renderer::DrawTexturedMesh(const Mesh& mesh, const CachedTexture& t, const SDL_FRect& where, Rgba8 tint) {
+  if (mesh.empty() || !t.texture || tint.a == 0 || !(where.w > 0) || !(where.h > 0)) return;
+  SDL_SetTextureColorMod(t.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(t.texture, 255);
+  vertices_.clear();
+  const SDL_Color col = ToSdl(tint);
+  for (Vec2 p : mesh.positions)
+    vertices_.push_back({{p.x, p.y}, col, {(p.x - where.x) / where.w, (p.y - where.y) / where.h}});
+  SDL_RenderGeometry(sdl_, t.texture, vertices_.data(), static_cast<int>(vertices_.size()), mesh.indices.data(),
+                     static_cast<int>(mesh.indices.size()));
+  stats_.triangles += static_cast<int>(mesh.indices.size() / 3);
   ++stats_.textures;
 }
 

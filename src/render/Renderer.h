@@ -10,10 +10,16 @@
 namespace hotel {
 
 class Camera;
+class Engine;
+class Image;
+class InputField;
 class SceneManager;
 class SpriteRenderer;
+class Text;
 class TextCache;
 struct CachedTexture;
+struct Rect;
+struct UiElement;
 
 // Draws what the loaded scenes hold into the window's back buffer: the bars, the
 // world's sprites through the main camera (farthest first), then the UI canvases.
@@ -27,7 +33,7 @@ class Renderer {
 
   Renderer(SDL_Renderer* renderer, TextCache& text) : sdl_(renderer), text_(text) {}
 
-  void DrawFrame(const SceneManager& scenes, const Letterbox& box);
+  void DrawFrame(Engine& engine, const Letterbox& box);
   // Counts of the last frame, for logs and benchmarks.
   struct Stats {
     int sprites = 0;
@@ -44,7 +50,15 @@ class Renderer {
 
   void DrawWorld(const SceneManager& scenes);
   void DrawSprite(const SpriteRenderer& sprite, const Camera& camera);
-  void DrawUi(const SceneManager& scenes);
+  void DrawUi(Engine& engine);
+  // `unit` is output pixels per canvas unit.
+  void DrawUiElement(const UiElement& element, float unit);
+  void DrawUiImage(const Image& image, const SDL_FRect& rect, Rgba8 colour);
+  void DrawUiText(const Text& text, const SDL_FRect& rect, float unit, float alpha);
+  void DrawUiInputField(const InputField& field, const SDL_FRect& rect, float alpha);
+  // Clips to a rectangle of output pixels within the picture; false when nothing is left.
+  bool SetClip(const SDL_FRect& rect);
+  SDL_FRect ToOutput(const Rect& reference) const;
 
   // Output-pixel primitives.
   void FillMesh(const Mesh& mesh, Rgba8 colour);
@@ -53,6 +67,8 @@ class Renderer {
   // A filled shape with a soft one-pixel edge, optionally with a rim inside its edge.
   void FillShape(const Contour& contour, Vec2 center, Rgba8 fill, Rgba8 rim, float rimWidth);
   void DrawTexture(const CachedTexture& t, Vec2 center, Vec2 size, Rgba8 tint, bool flipX);
+  // Part of a texture laid over `where` (output pixels): the mesh's points pick it.
+  void DrawTexturedMesh(const Mesh& mesh, const CachedTexture& t, const SDL_FRect& where, Rgba8 tint);
   // Text whose box is placed by `align` (0 left/top .. 1 right/bottom) at `at`.
   // Returns the box's size (zero when nothing was drawn).
   Vec2 DrawText(std::string_view text, Vec2 at, float pixelSize, Rgba8 colour, bool bold, Vec2 align);
@@ -62,6 +78,7 @@ class Renderer {
   SDL_Renderer* sdl_;
   TextCache& text_;
   Letterbox box_;
+  SDL_Rect picture_{};
   Stats stats_;
   std::vector<SDL_Vertex> vertices_;
 };

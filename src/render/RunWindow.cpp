@@ -26,7 +26,7 @@ class DrawPhase : public EngineSystem {
   }
   void SetLetterbox(const Letterbox& box) { box_ = box; }
   void OnDraw() override {
-    if (renderer_) renderer_->DrawFrame(engine_->Scenes(), box_);
+    if (renderer_) renderer_->DrawFrame(*engine_, box_);
   }
 
  private:

@@ -71,20 +71,36 @@ CachedTexture TextCache::MakeTexture(SDL_Surface* surface) {
   return t;
 }
 
-const CachedTexture* TextCache::Text(std::string_view text, int pixelSize, bool bold) {
+const CachedTexture* TextCache::Text(std::string_view text, int pixelSize, bool bold, int wrapWidth, Align align) {
   if (!hasText() || text.empty()) return nullptr;
   pixelSize = std::clamp(pixelSize, 4, 256);
   bold = bold && bold_.loaded;
-  auto [it, made] = text_.try_emplace({std::string(text), pixelSize, bold});
+  wrapWidth = std::max(wrapWidth, 0);
+  TTF_Font* font = FontAt(bold ? bold_ : regular_, pixelSize);
+  const std::string s(text);
+  // A line that fits needs no wrapping; keying it without the width lets a text share
+  // one texture across boxes of different widths.
+  const bool multiline = s.find('\n') != std::string::npos;
+  int width = 0, height = 0;
+  if (wrapWidth > 0 && !multiline && font && TTF_SizeUTF8(font, s.c_str(), &width, &height) == 0 && width <= wrapWidth)
+    wrapWidth = 0;
+  if (wrapWidth == 0 && !multiline) align = Align::Left;
+  auto [it, made] = text_.try_emplace(TextKey{s, pixelSize, bold, wrapWidth, align});
   Entry& e = it->second;
   e.lastUsed = frame_;
-  if (made) {
-    // A failed render is remembered as an empty entry, so it is not retried each frame.
-    if (TTF_Font* font = FontAt(bold ? bold_ : regular_, pixelSize)) {
-      SDL_Surface* s = TTF_RenderUTF8_Blended(font, std::get<0>(it->first).c_str(), kWhite);
-      e.texture = MakeTexture(s);
-      SDL_FreeSurface(s);
+  // A failed render is remembered as an empty entry, so it is not retried each frame.
+  if (made && font) {
+    SDL_Surface* surface = nullptr;
+    if (wrapWidth == 0 && !multiline) {
+      surface = TTF_RenderUTF8_Blended(font, s.c_str(), kWhite);
+    } else {
+      TTF_SetFontWrappedAlign(font, align == Align::Center  ? TTF_WRAPPED_ALIGN_CENTER
+                                    : align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                            : TTF_WRAPPED_ALIGN_LEFT);
+      surface = TTF_RenderUTF8_Blended_Wrapped(font, s.c_str(), kWhite, static_cast<Uint32>(wrapWidth));
     }
+    e.texture = MakeTexture(surface);
+    SDL_FreeSurface(surface);
   }
   return e.texture.texture ? &e.texture : nullptr;
 }

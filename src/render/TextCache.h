@@ -7,7 +7,6 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <tuple>
 
 #include "render/FontFiles.h"
 
@@ -39,8 +38,12 @@ class TextCache {
   bool hasText() const { return regular_.loaded; }
   bool hasEmoji() const { return emoji_ != nullptr; }
 
-  // One line of text at a font size in pixels; null when there is no font or no text.
-  const CachedTexture* Text(std::string_view text, int pixelSize, bool bold = false);
+  enum class Align { Left = 0, Center = 1, Right = 2 };
+  // Text at a font size in pixels; null when there is no font or no text. Lines break
+  // at newlines, and at spaces to stay within `wrapWidth` pixels when that is above 0;
+  // `align` places the lines of several within the block.
+  const CachedTexture* Text(std::string_view text, int pixelSize, bool bold = false, int wrapWidth = 0,
+                            Align align = Align::Left);
   // An emoji (one or more code points, sequences shaped into one glyph) made for
   // drawing about `pixelHeight` tall: shrunk ahead with area averaging when much
   // smaller than the font's bitmaps, so it stays smooth.
@@ -75,7 +78,15 @@ class TextCache {
     SDL_Surface* surface = nullptr;  // RGBA32 at the font's size; null: nothing to draw
     std::int64_t lastUsed = 0;
   };
-  std::map<std::tuple<std::string, int, bool>, Entry> text_;
+  struct TextKey {
+    std::string text;
+    int size;
+    bool bold;
+    int wrap;
+    Align align;
+    auto operator<=>(const TextKey&) const = default;
+  };
+  std::map<TextKey, Entry> text_;
   std::map<std::string, Bitmap> emojiBitmaps_;
   std::map<std::pair<std::string, int>, Entry> emojiTextures_;
 };

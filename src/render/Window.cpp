@@ -1,7 +1,5 @@
 #include "render/Window.h"
 
-#include <algorithm>
-
 #include "platform/Camera.h"
 #include "platform/Log.h"
 #include "platform/input/InputSystem.h"
@@ -59,6 +57,7 @@ void Window::UpdateLetterbox() {
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) SDL_GetWindowSize(window_, &w, &h);
   box_ = Letterbox::Fit(static_cast<float>(w), static_cast<float>(h), Camera::kReferenceWidth,
                         Camera::kReferenceHeight);
+  pointer_.SetLetterbox(box_);
 }
 
 Vec2 Window::MouseToOutput(int x, int y) const {
@@ -77,32 +76,6 @@ Vec2 Window::FingerToOutput(float x, float y) const {
   return {x * ow, y * oh};
 }
 
-void Window::Press(Pointer who, Vec2 output, InputSystem& input) {
-  if (pointer_ != Pointer::None || !box_.Covers(output)) return;
-  pointer_ = who;
-  const Vec2 p = box_.ToReference(output);
-  tap_.Press(p);
-  input.QueueDown(p);
-}
-
-void Window::Release(Vec2 output, InputSystem& input) {
-  if (pointer_ == Pointer::None) return;
-  pointer_ = Pointer::None;
-  // Released over a bar: still the end of the press, at the nearest reference point.
-  Vec2 p = box_.ToReference(output);
-  p = {std::clamp(p.x, 0.f, Camera::kReferenceWidth), std::clamp(p.y, 0.f, Camera::kReferenceHeight)};
-  const bool tap = tap_.Release(p);
-  input.QueueUp(p);
-  if (tap) input.QueueTap(tap_.pressPoint());
-}
-
-void Window::CancelPress(InputSystem& input) {
-  if (pointer_ == Pointer::None) return;
-  pointer_ = Pointer::None;
-  tap_.Cancel();
-  input.QueueUp(tap_.pressPoint());
-}
-
 WindowRequests Window::PumpEvents(InputSystem& input) {
   WindowRequests requests;
   SDL_Event e;
@@ -116,25 +89,23 @@ WindowRequests Window::PumpEvents(InputSystem& input) {
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateLetterbox();
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) CancelPress(input);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointer_.Cancel(input);
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-          Press(Pointer::Mouse, MouseToOutput(e.button.x, e.button.y), input);
+          pointer_.Press(PointerTracker::Source::Mouse, 0, MouseToOutput(e.button.x, e.button.y), input);
         break;
       case SDL_MOUSEBUTTONUP:
-        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && pointer_ == Pointer::Mouse)
-          Release(MouseToOutput(e.button.x, e.button.y), input);
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+          pointer_.Release(PointerTracker::Source::Mouse, 0, MouseToOutput(e.button.x, e.button.y), input);
         break;
       case SDL_FINGERDOWN:
-        if (pointer_ == Pointer::None) {
-          finger_ = e.tfinger.fingerId;
-          Press(Pointer::Finger, FingerToOutput(e.tfinger.x, e.tfinger.y), input);
-        }
+        pointer_.Press(PointerTracker::Source::Finger, e.tfinger.fingerId, FingerToOutput(e.tfinger.x, e.tfinger.y),
+                       input);
         break;
       case SDL_FINGERUP:
-        if (pointer_ == Pointer::Finger && e.tfinger.fingerId == finger_)
-          Release(FingerToOutput(e.tfinger.x, e.tfinger.y), input);
+        pointer_.Release(PointerTracker::Source::Finger, e.tfinger.fingerId, FingerToOutput(e.tfinger.x, e.tfinger.y),
+                         input);
         break;
       default: break;
     }

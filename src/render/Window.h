@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/RenderMath.h"
+#include "platform/input/PointerTracker.h"
 
 namespace hotel {
 
@@ -18,7 +19,7 @@ struct WindowRequests {
 
 // The SDL window and its renderer. The 1280x720 reference space is letterboxed into
 // whatever size the window has; the mouse or one finger is mapped back into reference
-// pixels and handed to the engine's input as Down, Up and Tap.
+// pixels and handed to the engine's input (see PointerTracker).
 class Window {
  public:
   struct Settings {
@@ -42,22 +43,16 @@ class Window {
   WindowRequests PumpEvents(InputSystem& input);
 
  private:
-  enum class Pointer { None, Mouse, Finger };
   Window(SDL_Window* window, SDL_Renderer* renderer);
   void UpdateLetterbox();
   // Window coordinates (points) to output pixels, then to reference pixels.
   Vec2 MouseToOutput(int x, int y) const;
   Vec2 FingerToOutput(float x, float y) const;
-  void Press(Pointer who, Vec2 output, InputSystem& input);
-  void Release(Vec2 output, InputSystem& input);
-  void CancelPress(InputSystem& input);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   Letterbox box_;
-  TapDetector tap_;
-  Pointer pointer_ = Pointer::None;
-  SDL_FingerID finger_ = 0;
+  PointerTracker pointer_;
 };
 
 }  // namespace hotel

@@ -158,6 +158,60 @@ TEST(RadialFill, EveryTriangleIndexIsInRange) {
   }
 }
 
+TEST(RadialFill, OnARectangleTheSweepIsCutAtItsEdges) {
+  const Vec2 c{50, 50};
+  struct Case {
+    Vec2 half;
+    float amount;
+    bool clockwise;
+    float areaShare;  // of the whole rectangle
+    Vec2 end;         // the last point
+  };
+  const Case cases[] = {
+      {{10, 10}, 0.125f, true, 0.125f, {60, 40}},   // up to the top-right corner
+      {{10, 10}, 0.25f, true, 0.25f, {60, 50}},     // three o'clock
+      {{20, 10}, 0.25f, true, 0.25f, {70, 50}},     // wide: still a quarter by symmetry
+      {{20, 10}, 0.5f, true, 0.5f, {50, 60}},
+      {{10, 10}, 0.25f, false, 0.25f, {40, 50}},    // nine o'clock
+      {{10, 10}, 0.875f, true, 0.875f, {40, 40}},   // round to the top-left corner
+      {{10, 10}, 1, true, 1, {40, 60}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.half.x << "x" << k.half.y << " " << k.amount);
+    const Mesh m = RadialFillRectMesh(c, k.half, k.amount, k.clockwise);
+    EXPECT_NEAR(m.Area() / (4 * k.half.x * k.half.y), k.areaShare, 1e-4);
+    EXPECT_NEAR(m.positions.back().x, k.end.x, 1e-3);
+    EXPECT_NEAR(m.positions.back().y, k.end.y, 1e-3);
+    for (Vec2 p : m.positions) {
+      EXPECT_LE(std::abs(p.x - c.x), k.half.x + 1e-3);
+      EXPECT_LE(std::abs(p.y - c.y), k.half.y + 1e-3);
+    }
+  }
+  EXPECT_TRUE(RadialFillRectMesh(c, {10, 10}, 0, true).empty());
+  EXPECT_TRUE(RadialFillRectMesh(c, {10, 10}, kNaN, true).empty());
+}
+
+TEST(UiSprite, NamesOfShapesAndGlyphs) {
+  using Kind = UiSprite::Kind;
+  const std::pair<const char*, Kind> cases[] = {
+      {"", Kind::Rect},          {"rect", Kind::Rect},       {"roundrect", Kind::RoundRect},
+      {"circle", Kind::Circle},  {"ellipse", Kind::Ellipse}, {"emoji:🍩", Kind::Emoji},
+      {"🍩", Kind::Emoji},        {"emoji:", Kind::Unknown},  {"coin_icon", Kind::Unknown},
+  };
+  for (auto [name, kind] : cases) EXPECT_EQ(ParseUiSprite(name).kind, kind) << name;
+  EXPECT_EQ(ParseUiSprite("emoji:🍩").emoji, "🍩");
+  EXPECT_EQ(ParseUiSprite("☕").emoji, "☕");
+}
+
+TEST(ButtonTint, PressedIsDarkerAndUnusableIsFaded) {
+  const auto normal = ButtonTint(false, true), pressed = ButtonTint(true, true), off = ButtonTint(false, false);
+  EXPECT_EQ(normal, (std::array<float, 4>{1, 1, 1, 1}));
+  EXPECT_LT(pressed[0], 1);
+  EXPECT_EQ(pressed[3], 1);
+  EXPECT_LT(off[3], 1);
+  EXPECT_EQ(ButtonTint(true, false), off);  // a press on an unusable button shows nothing new
+}
+
 TEST(Shapes, RoundedRectanglesLoseOnlyTheirCorners) {
   struct Case {
     Vec2 size;
