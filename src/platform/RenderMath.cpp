@@ -198,7 +198,8 @@ Mesh RadialFillRectMesh(Vec2 center, Vec2 halfSize, float amount, bool clockwise
   for (float corner : corners)
     if (corner < end) mesh.positions.push_back(onEdge(corner));
   mesh.positions.push_back(onEdge(end));
-  for (int k = 1; k + 1 < static_cast<int>(mesh.positions.size()); ++k) mesh.indices.insert(mesh.indices.end(), {0, k, k + 1});
+  for (int k = 1; k + 1 < static_cast<int>(mesh.positions.size()); ++k)
+    mesh.indices.insert(mesh.indices.end(), {0, k, k + 1});
   return mesh;
 }
 

@@ -33,7 +33,9 @@ class DemoClock : public Component {
     if (!s) return;
     const float t = static_cast<float>(std::fmod(Time::time() + offset, period) / period);
     s->SetFillAmount(t);
-    if (phases) s->fillColor = t < 0.5f ? Rgba{0.30f, 0.78f, 0.36f, 1} : t < 0.8f ? Rgba{0.98f, 0.78f, 0.2f, 1} : Rgba{0.9f, 0.3f, 0.25f, 1};
+    if (!phases) return;
+    const Rgba green{0.30f, 0.78f, 0.36f, 1}, yellow{0.98f, 0.78f, 0.2f, 1}, red{0.9f, 0.3f, 0.25f, 1};
+    s->fillColor = t < 0.5f ? green : t < 0.8f ? yellow : red;
   }
 };
 
@@ -198,8 +200,8 @@ SpriteRenderer* Emoji(GameObject* o, Vec3 at, const char* emoji, float height) {
 
 // A soft shadow under something that stands on the floor.
 void Shadow(GameObject* parent, float y, float width) {
-  auto* s = Sprite(parent->CreateChild("Shadow"), {0, y, 0.5f}, "ellipse", {0.25f, 0.15f, 0.1f, 0.18f}, {width, width * 0.26f});
-  s->sortOffset = 0;
+  Sprite(parent->CreateChild("Shadow"), {0, y, 0.5f}, "ellipse", {0.25f, 0.15f, 0.1f, 0.18f},
+         {width, width * 0.26f});
 }
 
 SpriteRenderer* Clock(GameObject* parent, Vec3 at, float diameter) {
@@ -309,9 +311,9 @@ void BuildDemoScene(Engine& engine) {
   Shadow(flower, -0.4f, 1.5f);
 
   // Rug with a sofa, a plant by the wall.
-  Sprite(scene.CreateObject("Rug"), {1.6f, -4.1f, 15}, "ellipse", {0.86f, 0.47f, 0.42f, 1}, {6.4f, 2.0f})->outlineColor =
-      {0.98f, 0.88f, 0.70f, 1};
-  scene.Find("Rug")->GetComponent<SpriteRenderer>()->outlineWidth = 0.12f;
+  auto* rug = Sprite(scene.CreateObject("Rug"), {1.6f, -4.1f, 15}, "ellipse", {0.86f, 0.47f, 0.42f, 1}, {6.4f, 2.0f});
+  rug->outlineColor = {0.98f, 0.88f, 0.70f, 1};
+  rug->outlineWidth = 0.12f;
   Emoji(scene.CreateObject("Sofa"), {1.6f, -3.7f, 1}, "🛋️", 1.5f);
   GameObject* plant = scene.CreateObject("Plant");
   Emoji(plant, {-9.6f, -0.2f, 3}, "🪴", 1.4f);

@@ -74,8 +74,8 @@ bool Renderer::SetClip(const SDL_FRect& r) {
   const float x1 = std::min(r.x + r.w, static_cast<float>(picture_.x + picture_.w));
   const float y1 = std::min(r.y + r.h, static_cast<float>(picture_.y + picture_.h));
   if (!(x1 > x0) || !(y1 > y0)) return false;
-  const SDL_Rect clip{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
-                      static_cast<int>(std::ceil(x1) - std::floor(x0)), static_cast<int>(std::ceil(y1) - std::floor(y0))};
+  const int left = static_cast<int>(std::floor(x0)), top = static_cast<int>(std::floor(y0));
+  const SDL_Rect clip{left, top, static_cast<int>(std::ceil(x1)) - left, static_cast<int>(std::ceil(y1)) - top};
   SDL_RenderSetClipRect(sdl_, &clip);
   return true;
 }
@@ -134,8 +134,8 @@ void Renderer::DrawUiImage(const Image& image, const SDL_FRect& r, Rgba8 colour)
     const Vec2 ac{area.x + area.w / 2, area.y + area.h / 2};
     Mesh wedge;
     if (sprite.kind == UiSprite::Kind::Circle || sprite.kind == UiSprite::Kind::Ellipse) {
-      const Vec2 radii = sprite.kind == UiSprite::Kind::Circle ? Vec2(std::min(area.w, area.h) / 2, std::min(area.w, area.h) / 2)
-                                                               : Vec2(area.w / 2, area.h / 2);
+      const float round = std::min(area.w, area.h) / 2;
+      const Vec2 radii = sprite.kind == UiSprite::Kind::Circle ? Vec2(round, round) : Vec2(area.w / 2, area.h / 2);
       wedge = RadialFillMesh(ac, radii, amount, image.fillClockwise, SegmentsForRadius(std::max(radii.x, radii.y)));
     } else {
       wedge = RadialFillRectMesh(ac, {area.w / 2, area.h / 2}, amount, image.fillClockwise);
@@ -158,7 +158,8 @@ void Renderer::DrawUiImage(const Image& image, const SDL_FRect& r, Rgba8 colour)
     SDL_FRect visible{static_cast<float>(saved.x), static_cast<float>(saved.y), static_cast<float>(saved.w),
                       static_cast<float>(saved.h)};
     const float x0 = std::max(part.x, visible.x), y0 = std::max(part.y, visible.y);
-    const float x1 = std::min(part.x + part.w, visible.x + visible.w), y1 = std::min(part.y + part.h, visible.y + visible.h);
+    const float x1 = std::min(part.x + part.w, visible.x + visible.w);
+    const float y1 = std::min(part.y + part.h, visible.y + visible.h);
     if (!(x1 > x0) || !(y1 > y0) || !SetClip({x0, y0, x1 - x0, y1 - y0})) return;
   }
 
@@ -212,8 +213,8 @@ void Renderer::DrawUiInputField(const InputField& field, const SDL_FRect& r, flo
   const std::string& shown = empty ? field.placeholder : field.text;
   const float pixels = r.h * 0.5f;
   const float pad = r.h * 0.25f;
-  const Rgba8 colour = ToRgba8(empty ? std::array<float, 4>{0.4f, 0.4f, 0.45f, 0.7f} : std::array<float, 4>{0.12f, 0.12f, 0.16f, 1},
-                               alpha);
+  const std::array<float, 4> ink{0.12f, 0.12f, 0.16f, 1}, hint{0.4f, 0.4f, 0.45f, 0.7f};
+  const Rgba8 colour = ToRgba8(empty ? hint : ink, alpha);
   Vec2 drawn{};
   if (!shown.empty()) drawn = DrawText(shown, {r.x + pad, r.y + r.h / 2}, pixels, colour, false, {0, 0.5f});
   // A caret that blinks while the field has the keyboard.

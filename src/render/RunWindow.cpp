@@ -7,7 +7,6 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/input/InputSystem.h"
 #include "render/Renderer.h"
 #include "render/Screenshot.h"
 #include "render/TextCache.h"
@@ -53,7 +52,6 @@ int RunWindow(Engine& engine, const WindowOptions& options) {
     DrawPhase* phase = engine.GetSystem<DrawPhase>();
     if (!phase) phase = engine.AddSystem<DrawPhase>();
     phase->Attach(&renderer, &engine);
-    InputSystem& input = *InputSystem::Of(engine);
     const std::filesystem::path pictures =
         options.picturesFolder.empty() ? ScreenshotFolder(engine.Options().dataDir) : options.picturesFolder;
 
@@ -62,7 +60,7 @@ int RunWindow(Engine& engine, const WindowOptions& options) {
     const Clock::time_point start = Clock::now();
     Clock::time_point last = start;
     for (;;) {
-      const WindowRequests requests = window->PumpEvents(input);
+      const WindowRequests requests = window->PumpEvents(engine);
       if (requests.quit) break;
       const Clock::time_point now = Clock::now();
       const double delta = SecondsBetween(last, now);
@@ -85,6 +83,9 @@ int RunWindow(Engine& engine, const WindowOptions& options) {
     }
     phase->Attach(nullptr, nullptr);
   }
+  window.reset();
+  // Also ends what SDL started for itself on the way (its desktop bus connection).
+  SDL_Quit();
   return exitCode;
 }
 

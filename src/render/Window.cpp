@@ -2,7 +2,10 @@
 
 #include "platform/Camera.h"
 #include "platform/Log.h"
+#include "platform/Engine.h"
 #include "platform/input/InputSystem.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/UiInput.h"
 
 namespace hotel {
 
@@ -76,17 +79,30 @@ Vec2 Window::FingerToOutput(float x, float y) const {
   return {x * ow, y * oh};
 }
 
-WindowRequests Window::PumpEvents(InputSystem& input) {
+WindowRequests Window::PumpEvents(Engine& engine) {
   WindowRequests requests;
+  InputSystem& input = *InputSystem::Of(engine);
+  const UiInput* ui = engine.GetSystem<UiInput>();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    InputField* field = ui ? ui->FocusedField() : nullptr;
     switch (e.type) {
       case SDL_QUIT: requests.quit = true; break;
-      case SDL_KEYDOWN:
-        if (e.key.repeat) break;
-        if (e.key.keysym.sym == SDLK_ESCAPE) requests.quit = true;
-        if (e.key.keysym.sym == SDLK_F12) requests.screenshot = true;
+      case SDL_TEXTINPUT:
+        if (field) field->AppendInput(e.text.text);
         break;
+      case SDL_KEYDOWN: {
+        const SDL_Keycode key = e.key.keysym.sym;
+        if (field && key == SDLK_BACKSPACE) {
+          field->Backspace();
+          break;
+        }
+        if (e.key.repeat) break;
+        if (field && (key == SDLK_ESCAPE || key == SDLK_RETURN || key == SDLK_KP_ENTER)) field->EndEdit();
+        else if (key == SDLK_ESCAPE) requests.quit = true;
+        if (key == SDLK_F12) requests.screenshot = true;
+        break;
+      }
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateLetterbox();
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointer_.Cancel(input);

@@ -9,7 +9,7 @@
 
 namespace hotel {
 
-class InputSystem;
+class Engine;
 
 // What the window's events asked for, beyond pointer input.
 struct WindowRequests {
@@ -39,8 +39,9 @@ class Window {
   // Where the reference space lies in the renderer's output pixels (current size).
   const Letterbox& letterbox() const { return box_; }
 
-  // Drains SDL's queue. Pointer events outside the picture (on the bars) start nothing.
-  WindowRequests PumpEvents(InputSystem& input);
+  // Drains SDL's queue: pointer events go to the engine's input, typing to the focused
+  // input field of the UI (Escape and Return end the edit there instead of quitting).
+  WindowRequests PumpEvents(Engine& engine);
 
  private:
   Window(SDL_Window* window, SDL_Renderer* renderer);

@@ -53,6 +53,9 @@ TEST(GameArguments, RefusesBadArgumentsWithAReason) {
     EXPECT_FALSE(ParseGameOptions(args, &error)) << testing::PrintToString(args);
     EXPECT_FALSE(error.empty());
   }
+  std::string error;
+  ParseGameOptions({"--colour"}, &error);
+  EXPECT_NE(error.find("unknown option"), std::string::npos) << error;  // not "needs a value"
 }
 
 }  // namespace

@@ -9,6 +9,10 @@ if ! command -v xvfb-run >/dev/null 2>&1; then
   echo "xvfb-run not found: skipping the window test" >&2
   exit 77
 fi
+# Sanitizer builds: memory errors still stop the run, but leak checking is off here.
+# The display libraries SDL loads keep a few blocks to the end and are unloaded before
+# the report, so their leftovers cannot even be told apart by library name.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT INT TERM
 # A data folder of its own, so the run never touches the player's.

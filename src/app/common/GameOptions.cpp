@@ -1,6 +1,8 @@
 #include "app/common/GameOptions.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <cmath>
 
 #include "app/common/SimOptions.h"
@@ -51,10 +53,15 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
       return o;
     }
     if (a.rfind("--", 0) != 0) return fail("unexpected argument '" + a + "'");
+    static constexpr const char* kKnown[] = {"--level", "--assets", "--data", "--seed", "--screenshot-after",
+                                             "--quit-after"};
+    if (std::find(std::begin(kKnown), std::end(kKnown), a) == std::end(kKnown))
+      return fail("unknown option '" + a + "'");
     if (i + 1 >= args.size()) return fail(a + " needs a value");
     const std::string& v = args[++i];
     if (a == "--level") {
-      if (!ParseLevelName(v, &o.chapter, &o.level)) return fail("--level wants C_L with positive numbers, got '" + v + "'");
+      if (!ParseLevelName(v, &o.chapter, &o.level))
+        return fail("--level wants C_L with positive numbers, got '" + v + "'");
     } else if (a == "--assets") {
       o.assets = v;
     } else if (a == "--data") {
@@ -62,13 +69,13 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
     } else if (a == "--seed") {
       if (!ParseNumber(v, &o.seed)) return fail("--seed wants a whole number, got '" + v + "'");
     } else if (a == "--screenshot-after") {
-      if (!ParseSeconds(v, &o.screenshotAfter)) return fail("--screenshot-after wants seconds (0 to 86400), got '" + v + "'");
+      if (!ParseSeconds(v, &o.screenshotAfter))
+        return fail("--screenshot-after wants seconds (0 to 86400), got '" + v + "'");
       if (i + 1 >= args.size() || args[i + 1].empty()) return fail("--screenshot-after needs a file after the seconds");
       o.screenshotFile = args[++i];
     } else if (a == "--quit-after") {
-      if (!ParseSeconds(v, &o.quitAfter) || o.quitAfter <= 0) return fail("--quit-after wants seconds (above 0, at most 86400), got '" + v + "'");
-    } else {
-      return fail("unknown option '" + a + "'");
+      if (!ParseSeconds(v, &o.quitAfter) || o.quitAfter <= 0)
+        return fail("--quit-after wants seconds (above 0, at most 86400), got '" + v + "'");
     }
   }
   return o;

@@ -22,7 +22,8 @@ struct Recorder : PointerHandler {
   std::vector<std::string> events;
   int PointerPriority() const override { return -10; }
   static std::string At(const char* kind, Vec2 p) {
-    return std::string(kind) + " " + std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y));
+    return std::string(kind) + " " + std::to_string(static_cast<int>(p.x)) + "," +
+           std::to_string(static_cast<int>(p.y));
   }
   bool OnTap(Vec2 p) override {
     events.push_back(At("tap", p));
