@@ -7,7 +7,8 @@ import sys
 import zlib
 
 # Where the demo lobby's sunflower stands (reference pixels, 1280x720).
-DEFAULT_EMOJI_BOX = (1040, 396, 1104, 470)
+# The assistant standing in the middle of the lobby when a level opens.
+DEFAULT_EMOJI_BOX = (615, 385, 665, 432)
 
 
 def read_png(path):
