@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/Bot.h"
 #include "app/common/GameOptions.h"
 #include "app/common/LevelRunner.h"
 #include "core/GameController.h"
@@ -24,6 +25,20 @@ class DeclineUnansweredSecondChance : public EngineSystem {
     auto* session = GameController::TryInstance();
     if (session && session->waitForSecondChance && !session->subStateMachine) session->OnPlayerCloseSecondChancePanel();
   }
+};
+
+// A bot playing in the window, for demonstrations: it taps once per frame of play.
+class BotAtTheWindow : public EngineSystem {
+ public:
+  BotAtTheWindow(app::LevelRunner& runner, std::unique_ptr<app::Player> bot) : runner_(runner), bot_(std::move(bot)) {}
+  void OnInput() override {
+    auto* session = GameController::TryInstance();
+    if (session && session->phase() == GameController::Phase::Playing) bot_->OnFrame(runner_);
+  }
+
+ private:
+  app::LevelRunner& runner_;
+  std::unique_ptr<app::Player> bot_;
 };
 
 }  // namespace
@@ -54,6 +69,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   runner.engine().AddSystem<DeclineUnansweredSecondChance>();
+  if (!options->bot.empty()) runner.engine().AddSystem<BotAtTheWindow>(runner, app::MakeBot(options->bot, options->seed));
   runner.session()->StartGameLoop();
 
   WindowOptions window;

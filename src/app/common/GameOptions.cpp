@@ -29,7 +29,7 @@ bool ParseSeconds(const std::string& text, double* out) {
 
 const char* GameUsage() {
   return "usage: hotel [--level C_L] [--assets DIR] [--data DIR] [--seed N]\n"
-         "             [--screenshot-after S FILE] [--quit-after S]\n"
+         "             [--screenshot-after S FILE] [--quit-after S] [--bot NAME]\n"
          "Opens the game's window (1280x720, resizable). Escape or closing the window quits;\n"
          "F12 saves a picture to the pictures folder.\n"
          "  --level C_L                hotel C, level L (for example 1_1)\n"
@@ -37,7 +37,8 @@ const char* GameUsage() {
          "  --data DIR                 the player's data folder (default: $XDG_DATA_HOME/hotel)\n"
          "  --seed N                   random seed (default 1)\n"
          "  --screenshot-after S FILE  after S seconds, write the window's picture to FILE (PNG) and quit\n"
-         "  --quit-after S             quit after S seconds\n";
+         "  --quit-after S             quit after S seconds\n"
+         "  --bot NAME                 let a bot play (expert, casual): a demonstration\n";
 }
 
 std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args, std::string* error) {
@@ -54,7 +55,7 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
     }
     if (a.rfind("--", 0) != 0) return fail("unexpected argument '" + a + "'");
     static constexpr const char* kKnown[] = {"--level", "--assets", "--data", "--seed", "--screenshot-after",
-                                             "--quit-after"};
+                                             "--quit-after", "--bot"};
     if (std::find(std::begin(kKnown), std::end(kKnown), a) == std::end(kKnown))
       return fail("unknown option '" + a + "'");
     if (i + 1 >= args.size()) return fail(a + " needs a value");
@@ -73,6 +74,9 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
         return fail("--screenshot-after wants seconds (0 to 86400), got '" + v + "'");
       if (i + 1 >= args.size() || args[i + 1].empty()) return fail("--screenshot-after needs a file after the seconds");
       o.screenshotFile = args[++i];
+    } else if (a == "--bot") {
+      if (v != "expert" && v != "casual") return fail("unknown bot '" + v + "' (expert, casual)");
+      o.bot = v;
     } else if (a == "--quit-after") {
       if (!ParseSeconds(v, &o.quitAfter) || o.quitAfter <= 0)
         return fail("--quit-after wants seconds (above 0, at most 86400), got '" + v + "'");

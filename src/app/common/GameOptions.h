@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string>
 #include <vector>
 
 namespace hotel::app {
@@ -17,6 +18,7 @@ struct GameOptions {
   double screenshotAfter = 0;    // seconds of real time, with screenshotFile
   std::filesystem::path screenshotFile;
   double quitAfter = 0;          // seconds of real time; 0: until closed
+  std::string bot;               // empty: the player plays
   bool help = false;
 };
 
