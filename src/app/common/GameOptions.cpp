@@ -10,12 +10,6 @@
 namespace hotel::app {
 namespace {
 
-template <class T>
-bool ParseNumber(const std::string& text, T* out) {
-  const char* end = text.data() + text.size();
-  auto r = std::from_chars(text.data(), end, *out);
-  return r.ec == std::errc() && r.ptr == end;
-}
 
 // Seconds for the timers: finite, not negative, at most a day.
 bool ParseSeconds(const std::string& text, double* out) {
