@@ -1,5 +1,7 @@
 #include "machines/RestRoom.h"
 
+#include <functional>
+
 #include <cmath>
 #include <memory>
 
@@ -181,10 +183,11 @@ Routine RestRoom::TakeRoomRoutine(Ref<CustomerController> customer) {
     if (preOrder) {
       guest->state = CustomerState::PreOrder;
       preOrder->TakeCustomer(guest);
-      co_await WaitUntil([customer] {
+      std::function<bool()> released = [customer] {
         CustomerController* g = customer.Get();
         return !g || g->state == CustomerState::Ordering;
-      });
+      };
+      co_await WaitUntil(released);
       guest = customer.Get();
       if (!guest) co_return;
     } else {
@@ -259,10 +262,11 @@ Routine RestRoom::Order() {
   co_await WaitSeconds(GameSeconds(timeManipulated ? 0.05 : 1.0));
   if (timeManipulated) SetWaitingRed();
 
-  co_await WaitUntil([] {
+  std::function<bool()> orderOpen = [] {
     auto* orders = OrderFactory::TryInstance();
     return !orders || orders->CanGetOrder();
-  });
+  };
+  co_await WaitUntil(orderOpen);
   auto* orders = OrderFactory::TryInstance();
   const int orderId = orders ? orders->GetOrderData() : -1;
   if (orderId <= 0) {

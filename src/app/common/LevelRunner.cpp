@@ -55,12 +55,13 @@ std::string LevelResult::ToJson() const {
   return j.dump();
 }
 
-LevelRunner::LevelRunner(SimOptions options) : options_(std::move(options)) {}
+LevelRunner::LevelRunner(SimOptions options, bool fixWallClock)
+    : options_(std::move(options)), fixWallClock_(fixWallClock) {}
 
 LevelRunner::~LevelRunner() {
   MessageManager::observer = nullptr;
   engine_.reset();
-  WallClock::ClearFixed();
+  if (fixWallClock_) WallClock::ClearFixed();
 }
 
 GameController* LevelRunner::session() const { return GameController::TryInstance(); }
@@ -75,8 +76,7 @@ bool LevelRunner::Setup(std::string* error) {
     if (error) *error = why;
     return false;
   };
-  // The wall clock is fixed so that a run is the same on every day.
-  WallClock::SetFixed(DateTime::FromSecondsSince2000(9.5e8, DateTimeKind::Utc), 0);
+  if (fixWallClock_) WallClock::SetFixed(DateTime::FromSecondsSince2000(9.5e8, DateTimeKind::Utc), 0);
   EngineOptions eo;
   eo.seed = options_.seed;
   eo.assetsDir = options_.assets;

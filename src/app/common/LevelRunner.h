@@ -43,7 +43,9 @@ class Player {
 // and plays it to the end.
 class LevelRunner {
  public:
-  explicit LevelRunner(SimOptions options);
+  // The simulator fixes the wall clock so that a run is the same on every day; the
+  // window keeps the real one.
+  explicit LevelRunner(SimOptions options, bool fixWallClock = true);
   ~LevelRunner();
 
   // Engine, scenes, save and level; false with a message when the level cannot start.
@@ -71,6 +73,7 @@ class LevelRunner {
   std::ofstream trace_;
   std::string lastCounters_;
   bool started_ = false;
+  bool fixWallClock_ = true;
 };
 
 }  // namespace hotel::app
