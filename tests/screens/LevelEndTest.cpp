@@ -99,13 +99,32 @@ TEST_F(LevelEnd, WithoutAVideoTheDoubleRewardStaysHiddenAndContinueLoadsTheLobby
   EXPECT_EQ(Find(panel + "DoubleButton"), nullptr);
   EXPECT_EQ(levels()->totalCoinGain, 120);
   RunReal(0.5);
-  EXPECT_FLOAT_EQ(Get<RectTransform>(panel + "ContinueButton")->anchoredPosition.x, 0) << "continue moves to the centre";
+  EXPECT_FLOAT_EQ(Get<RectTransform>(panel + "ContinueButton")->anchoredPosition.x, 0)
+      << "continue moves to the centre";
   EXPECT_EQ(save()->gameData->lostCount, 0);
 
   ASSERT_TRUE(Press(panel + "ContinueButton"));
   Press(panel + "ContinueButton");
   RunReal(0.5);
   EXPECT_EQ(loads, std::vector<std::string>{"Menu"}) << "two quick taps load the lobby once";
+}
+
+TEST_F(LevelEnd, TheTutorialContinuePaysTheRewardAtOnceAndOpensTheNextLevel) {
+  OpenAndPlay(Level(3, 5, 0, 100, 1, {}, kNever));
+  ASSERT_FALSE(HasFatalFailure());
+  session()->coinGain = 150;
+  ASSERT_TRUE(PlayToEnd("WinState"));
+  const int coins = save()->Coin();
+  save()->gameData->heart = 4;
+  Get<WinState>(std::string(kMain) + "/WinState")->OnClickTutorialContinue("Hotel_1_2");
+  EXPECT_EQ(save()->GetLevelById(1, 3)->level, 1) << "won";
+  EXPECT_EQ(save()->Coin(), coins + 150);
+  EXPECT_EQ(save()->Heart(), 5);
+  EXPECT_FALSE(levels()->latestPassLevel.has_value()) << "nothing left for the lobby to pay";
+  ASSERT_TRUE(levels()->currentLevel.has_value());
+  EXPECT_EQ(levels()->currentLevel->id, 2);
+  RunReal(0.2);
+  EXPECT_EQ(loads, std::vector<std::string>{"Hotel_1_2+save"});
 }
 
 TEST_F(LevelEnd, TheLoseScreenShowsTheShortfallAndLeavesWithNoReward) {

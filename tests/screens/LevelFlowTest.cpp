@@ -47,7 +47,8 @@ TEST_F(LevelFlow, TheHudShowsTheClockTheGuestsLeftAndTheObjective) {
   auto* play = Get<PlayState>(hud);
   RunReal(5.5);
   // The HUD refreshes once a second, from the session at that moment.
-  const float remainAtRefresh = session()->startTimeStamp + session()->TotalTime() - static_cast<float>(play->timeStamp);
+  const float remainAtRefresh =
+      session()->startTimeStamp + session()->TotalTime() - static_cast<float>(play->timeStamp);
   EXPECT_GT(remainAtRefresh, 83);
   EXPECT_LT(remainAtRefresh, 86);
   EXPECT_EQ(Get<Text>(hud + "/Clock/Time")->text, PlayState::ClockText(remainAtRefresh));

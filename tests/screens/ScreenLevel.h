@@ -104,7 +104,8 @@ class ScreenLevel : public ::testing::Test {
   // Boots the game and opens the level scene, showing its target screen.
   void Open(const Json& level) {
     const int id = level["id"].get<int>();
-    std::ofstream(dir.path() / "LevelsData" / ("level_1_" + std::to_string(id) + ".json"), std::ios::trunc) << level.dump();
+    const auto file = dir.path() / "LevelsData" / ("level_1_" + std::to_string(id) + ".json");
+    std::ofstream(file, std::ios::trunc) << level.dump();
     app::SimOptions o;
     o.chapter = 1;
     o.level = id;

@@ -87,7 +87,8 @@ void BoostScript::Refresh() {
 void BoostScript::OnClick() {
   if (!IsUnlocked()) {
     auto* table = BoostDataController::TryInstance();
-    screen_tools::ShowMessagePopup(messagePopup.Get(), gameObject(), table ? table->GetBoostUnlockMessage(boostType) : "");
+    const std::string message = table ? table->GetBoostUnlockMessage(boostType) : std::string();
+    screen_tools::ShowMessagePopup(messagePopup.Get(), gameObject(), message);
     return;
   }
   if (boostState && isLocked) return;
@@ -99,8 +100,8 @@ void BoostScript::OnClick() {
     BuyBoostPanel::Open(buyBoostPanel.Get(), gameObject(), boostType, {});
   } else {
     chosen->push_back(boostType);
-    screen_tools::ShowMessagePopup(messagePopup.Get(), gameObject(),
-                                   Localization::Get("boost_" + std::to_string(static_cast<int>(boostType)), "description"));
+    const std::string key = "boost_" + std::to_string(static_cast<int>(boostType));
+    screen_tools::ShowMessagePopup(messagePopup.Get(), gameObject(), Localization::Get(key, "description"));
   }
   Refresh();
 }

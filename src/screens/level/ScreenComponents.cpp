@@ -65,8 +65,9 @@ void RegisterScreenActions(UiActions& a) {
 
   Bind(a, "BoostScript.OnClick", &BoostScript::OnClick);
   Bind(a, "BoostInGameScript.OnClick", &BoostInGameScript::OnClick);
-  a.RegisterMethod<BuyBoostPanel>("BuyBoostPanel.OnClickBuyBoost",
-                                  [](BuyBoostPanel& p, const std::string& arg) { p.OnClickBuyBoost(IntArgument(arg, 1)); });
+  a.RegisterMethod<BuyBoostPanel>("BuyBoostPanel.OnClickBuyBoost", [](BuyBoostPanel& p, const std::string& arg) {
+    p.OnClickBuyBoost(IntArgument(arg, 1));
+  });
   Bind(a, "BuyBoostPanel.ClickAd", &BuyBoostPanel::ClickAd);
   Bind(a, "BuyBoostPanel.OnClickClose", &BuyBoostPanel::OnClickClose);
 }
