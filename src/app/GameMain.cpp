@@ -70,7 +70,9 @@ int main(int argc, char** argv) {
   }
   runner.engine().AddSystem<DeclineUnansweredSecondChance>();
   if (!options->bot.empty()) runner.engine().AddSystem<BotAtTheWindow>(runner, app::MakeBot(options->bot, options->seed));
-  runner.session()->StartGameLoop();
+  // Without screens in the scene nothing would start the session; with them the
+  // target screen does.
+  if (!runner.session()->mainStateMachine) runner.session()->StartGameLoop();
 
   WindowOptions window;
   window.title = "Hotel";

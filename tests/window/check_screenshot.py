@@ -8,7 +8,7 @@ import zlib
 
 # Where the demo lobby's sunflower stands (reference pixels, 1280x720).
 # The assistant standing in the middle of the lobby when a level opens.
-DEFAULT_EMOJI_BOX = (615, 385, 665, 432)
+DEFAULT_EMOJI_BOX = (615, 412, 665, 458)
 
 
 def read_png(path):

@@ -16,5 +16,5 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT INT TERM
 # A data folder of its own, so the run never touches the player's.
-xvfb-run -a -s "-screen 0 1280x720x24" "$hotel" --data "$out/data" --screenshot-after 1.5 "$out/shot.png"
+xvfb-run -a -s "-screen 0 1280x720x24" "$hotel" --data "$out/data" --screenshot-after 4 "$out/shot.png"
 python3 "$here/check_screenshot.py" "$out/shot.png"

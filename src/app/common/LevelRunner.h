@@ -64,6 +64,9 @@ class LevelRunner {
   // The second-chance answers a screen's buttons give.
   void DeclineSecondChance();
   void ContinueWithGems();
+  // Presses a button by its object path, as a finger on it would.
+  bool PressButton(const std::string& path);
+  bool SecondChanceShown() const;
 
  private:
   void Frame();
