@@ -6,8 +6,14 @@
 
 #include "app/common/Bot.h"
 #include "app/common/GameOptions.h"
+#include "app/common/ScriptPlayer.h"
+#include "app/common/SimScript.h"
+#include "platform/AtomicFile.h"
 #include "app/common/LevelRunner.h"
+#include "content/SceneLoader.h"
 #include "core/GameController.h"
+#include "data/DataController.h"
+#include "screens/level/ScreenServices.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
@@ -27,18 +33,23 @@ class DeclineUnansweredSecondChance : public EngineSystem {
   }
 };
 
-// A bot playing in the window, for demonstrations: it taps once per frame of play.
-class BotAtTheWindow : public EngineSystem {
+// A bot or a script playing in the window (demonstrations, tests, pictures).
+class PlayerAtTheWindow : public EngineSystem {
  public:
-  BotAtTheWindow(app::LevelRunner& runner, std::unique_ptr<app::Player> bot) : runner_(runner), bot_(std::move(bot)) {}
+  PlayerAtTheWindow(app::LevelRunner& runner, std::unique_ptr<app::Player> player)
+      : runner_(runner), player_(std::move(player)) {}
   void OnInput() override {
     auto* session = GameController::TryInstance();
-    if (session && session->phase() == GameController::Phase::Playing) bot_->OnFrame(runner_);
+    if (!session) return;
+    if (session->phase() == GameController::Phase::Playing) player_->OnFrame(runner_);
+    if (session->waitForSecondChance && runner_.SecondChanceShown() && !answered_) answered_ = player_->AnswerSecondChance(runner_);
+    if (!session->waitForSecondChance) answered_ = false;
   }
 
  private:
   app::LevelRunner& runner_;
-  std::unique_ptr<app::Player> bot_;
+  std::unique_ptr<app::Player> player_;
+  bool answered_ = false;
 };
 
 }  // namespace
@@ -69,7 +80,27 @@ int main(int argc, char** argv) {
     return 2;
   }
   runner.engine().AddSystem<DeclineUnansweredSecondChance>();
-  if (!options->bot.empty()) runner.engine().AddSystem<BotAtTheWindow>(runner, app::MakeBot(options->bot, options->seed));
+  // Until the lobby exists, leaving a level (win, lose, quit) plays the level again.
+  const std::string levelScene = runner.levelSceneName();
+  ScreenServices::Current().loadScene = [levelScene](const std::string& scene, bool saveFirst) {
+    if (saveFirst)
+      if (auto* data = DataController::TryInstance()) data->SaveData();
+    const bool exists = !SceneLoader::Compose(scene, nullptr).is_null();
+    if (!exists) Log::Info("no scene '" + scene + "' yet: the level starts again");
+    Time::SetTimeScale(1);
+    Engine::Current().Scenes().LoadSceneAsync(exists ? scene : levelScene);
+  };
+  if (!options->bot.empty()) {
+    runner.engine().AddSystem<PlayerAtTheWindow>(runner, app::MakeBot(options->bot, options->seed));
+  } else if (!options->script.empty()) {
+    auto text = AtomicFile::Read(options->script, &error);
+    auto script = text ? app::ParseScript(*text, &error) : std::nullopt;
+    if (!script) {
+      std::fprintf(stderr, "hotel: bad script '%s': %s\n", options->script.c_str(), error.c_str());
+      return 2;
+    }
+    runner.engine().AddSystem<PlayerAtTheWindow>(runner, std::make_unique<app::ScriptPlayer>(*script));
+  }
   // Without screens in the scene nothing would start the session; with them the
   // target screen does.
   if (!runner.session()->mainStateMachine) runner.session()->StartGameLoop();

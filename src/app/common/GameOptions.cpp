@@ -23,7 +23,7 @@ bool ParseSeconds(const std::string& text, double* out) {
 
 const char* GameUsage() {
   return "usage: hotel [--level C_L] [--assets DIR] [--data DIR] [--seed N]\n"
-         "             [--screenshot-after S FILE] [--quit-after S] [--bot NAME]\n"
+         "             [--screenshot-after S FILE] [--quit-after S] [--bot NAME] [--script FILE]\n"
          "Opens the game's window (1280x720, resizable). Escape or closing the window quits;\n"
          "F12 saves a picture to the pictures folder.\n"
          "  --level C_L                hotel C, level L (for example 1_1)\n"
@@ -32,7 +32,8 @@ const char* GameUsage() {
          "  --seed N                   random seed (default 1)\n"
          "  --screenshot-after S FILE  after S seconds, write the window's picture to FILE (PNG) and quit\n"
          "  --quit-after S             quit after S seconds\n"
-         "  --bot NAME                 let a bot play (expert, casual): a demonstration\n";
+         "  --bot NAME                 let a bot play (expert, casual): a demonstration\n"
+         "  --script FILE              play the taps of a simulator script (tests, pictures)\n";
 }
 
 std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args, std::string* error) {
@@ -49,7 +50,7 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
     }
     if (a.rfind("--", 0) != 0) return fail("unexpected argument '" + a + "'");
     static constexpr const char* kKnown[] = {"--level", "--assets", "--data", "--seed", "--screenshot-after",
-                                             "--quit-after", "--bot"};
+                                             "--quit-after", "--bot", "--script"};
     if (std::find(std::begin(kKnown), std::end(kKnown), a) == std::end(kKnown))
       return fail("unknown option '" + a + "'");
     if (i + 1 >= args.size()) return fail(a + " needs a value");
@@ -68,6 +69,8 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
         return fail("--screenshot-after wants seconds (0 to 86400), got '" + v + "'");
       if (i + 1 >= args.size() || args[i + 1].empty()) return fail("--screenshot-after needs a file after the seconds");
       o.screenshotFile = args[++i];
+    } else if (a == "--script") {
+      o.script = v;
     } else if (a == "--bot") {
       if (v != "expert" && v != "casual") return fail("unknown bot '" + v + "' (expert, casual)");
       o.bot = v;

@@ -19,6 +19,7 @@ struct GameOptions {
   std::filesystem::path screenshotFile;
   double quitAfter = 0;          // seconds of real time; 0: until closed
   std::string bot;               // empty: the player plays
+  std::filesystem::path script;  // taps to play instead of the player
   bool help = false;
 };
 

@@ -119,6 +119,7 @@ bool LevelRunner::Setup(std::string* error) {
   if (!hotel) return fail("no hotel " + std::to_string(options_.chapter) + " in the tables");
   levels->currentLevel = *level;
   const std::string sceneName = hotel->sceneName + level->suffix;
+  sceneName_ = sceneName;
   if (!e.Scenes().LoadSceneNow(sceneName)) return fail("the level scene '" + sceneName + "' could not be built");
   Frame();
   if (!session()) return fail("the level scene '" + sceneName + "' has no session controller");
@@ -210,7 +211,10 @@ bool LevelRunner::TapItem(int itemId) {
 
 bool LevelRunner::TapNamed(const std::string& name) {
   GameObject* o = FindNamed(name);
-  return o && SelectionInput::Of(*engine_)->SelectObject(o);
+  if (!o) return false;
+  // A screen's button (the HUD's pause button) is pressed; a world object is selected.
+  if (auto* button = o->GetComponent<Button>()) return button->Press();
+  return SelectionInput::Of(*engine_)->SelectObject(o);
 }
 
 bool LevelRunner::PressButton(const std::string& path) { return Button::PressByPath(*engine_, path); }

@@ -53,6 +53,8 @@ class LevelRunner {
   LevelResult Play(Player* player);
 
   Engine& engine() { return *engine_; }
+  // The level's scene ("Hotel_1_5"), known after Setup.
+  const std::string& levelSceneName() const { return sceneName_; }
   GameController* session() const;
   // Game time since the session's play began.
   double SessionTime() const;
@@ -77,6 +79,7 @@ class LevelRunner {
   std::string lastCounters_;
   bool started_ = false;
   bool fixWallClock_ = true;
+  std::string sceneName_;
 };
 
 }  // namespace hotel::app
