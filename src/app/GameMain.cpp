@@ -110,5 +110,6 @@ int main(int argc, char** argv) {
   window.screenshotAfter = options->screenshotAfter;
   window.screenshotFile = options->screenshotFile;
   window.quitAfter = options->quitAfter;
+  window.profile = options->profile;
   return RunWindow(runner.engine(), window);
 }

@@ -1,5 +1,8 @@
 #include "render/RunWindow.h"
 
+#include <cstdio>
+#include <ctime>
+
 #include <SDL.h>
 
 #include <chrono>
@@ -15,6 +18,8 @@
 namespace hotel {
 namespace {
 
+double ThreadCpuSeconds();
+
 // Puts drawing at its place in the engine's frame (after LateUpdate, before the
 // end-of-frame routines and deferred destruction). Idle while no window runs.
 class DrawPhase : public EngineSystem {
@@ -25,8 +30,12 @@ class DrawPhase : public EngineSystem {
   }
   void SetLetterbox(const Letterbox& box) { box_ = box; }
   void OnDraw() override {
-    if (renderer_) renderer_->DrawFrame(*engine_, box_);
+    if (!renderer_) return;
+    const double before = ThreadCpuSeconds();
+    renderer_->DrawFrame(*engine_, box_);
+    drawCpu += ThreadCpuSeconds() - before;
   }
+  double drawCpu = 0;  // CPU seconds spent drawing, for the profile
 
  private:
   Renderer* renderer_ = nullptr;
@@ -35,6 +44,12 @@ class DrawPhase : public EngineSystem {
 };
 
 using Clock = std::chrono::steady_clock;
+
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 double SecondsBetween(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double>(b - a).count();
@@ -59,6 +74,8 @@ int RunWindow(Engine& engine, const WindowOptions& options) {
     constexpr double kFrameTime = 1.0 / 60.0;
     const Clock::time_point start = Clock::now();
     Clock::time_point last = start;
+    double frameCpu = 0;
+    long frames = 0;
     for (;;) {
       const WindowRequests requests = window->PumpEvents(engine);
       if (requests.quit) break;
@@ -66,7 +83,10 @@ int RunWindow(Engine& engine, const WindowOptions& options) {
       const double delta = SecondsBetween(last, now);
       last = now;
       phase->SetLetterbox(window->letterbox());
+      const double cpuBefore = ThreadCpuSeconds();
       engine.Frame(delta);
+      frameCpu += ThreadCpuSeconds() - cpuBefore;
+      ++frames;
 
       const double elapsed = SecondsBetween(start, Clock::now());
       if (requests.screenshot) SaveScreenshot(window->renderer(), NextScreenshotFile(pictures));
@@ -80,6 +100,11 @@ int RunWindow(Engine& engine, const WindowOptions& options) {
 
       const double spent = SecondsBetween(now, Clock::now());
       if (spent < kFrameTime) std::this_thread::sleep_for(std::chrono::duration<double>(kFrameTime - spent));
+    }
+    if (options.profile && frames > 0) {
+      const double draw = phase->drawCpu / static_cast<double>(frames) * 1e6;
+      const double all = frameCpu / static_cast<double>(frames) * 1e6;
+      std::fprintf(stderr, "profile: %ld frames, CPU per frame: logic %.0f us, drawing %.0f us\n", frames, all - draw, draw);
     }
     phase->Attach(nullptr, nullptr);
   }

@@ -22,6 +22,8 @@ struct WindowOptions {
   // Where F12 pictures go; empty: the pictures folder (see ScreenshotFolder).
   std::filesystem::path picturesFolder;
   FontFiles fonts;
+  // At the end, print the CPU time per frame spent in the game's logic and in drawing.
+  bool profile = false;
 };
 
 // Opens the window and runs the engine's frames on the wall clock, drawing in the

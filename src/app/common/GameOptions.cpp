@@ -33,7 +33,8 @@ const char* GameUsage() {
          "  --screenshot-after S FILE  after S seconds, write the window's picture to FILE (PNG) and quit\n"
          "  --quit-after S             quit after S seconds\n"
          "  --bot NAME                 let a bot play (expert, casual): a demonstration\n"
-         "  --script FILE              play the taps of a simulator script (tests, pictures)\n";
+         "  --script FILE              play the taps of a simulator script (tests, pictures)\n"
+         "  --profile                  at the end, print the CPU time per frame of logic and drawing\n";
 }
 
 std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args, std::string* error) {
@@ -49,6 +50,10 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
       return o;
     }
     if (a.rfind("--", 0) != 0) return fail("unexpected argument '" + a + "'");
+    if (a == "--profile") {
+      o.profile = true;
+      continue;
+    }
     static constexpr const char* kKnown[] = {"--level", "--assets", "--data", "--seed", "--screenshot-after",
                                              "--quit-after", "--bot", "--script"};
     if (std::find(std::begin(kKnown), std::end(kKnown), a) == std::end(kKnown))

@@ -20,6 +20,7 @@ struct GameOptions {
   double quitAfter = 0;          // seconds of real time; 0: until closed
   std::string bot;               // empty: the player plays
   std::filesystem::path script;  // taps to play instead of the player
+  bool profile = false;
   bool help = false;
 };
 
