@@ -31,6 +31,18 @@ TEST(GameArguments, NothingGivenIsTheGamesOwnStart) {
   EXPECT_TRUE(ParseGameOptions({"--help"}, &error)->help);
 }
 
+TEST(GameArguments, TakesABotAScriptAndTheProfileFlag) {
+  std::string error;
+  auto o = ParseGameOptions({"--profile", "--bot", "expert", "--level", "1_3"}, &error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_TRUE(o->profile);
+  EXPECT_EQ(o->bot, "expert");
+  EXPECT_EQ(o->level, 3);
+  o = ParseGameOptions({"--script", "taps.json"}, &error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->script, "taps.json");
+}
+
 TEST(GameArguments, RefusesBadArgumentsWithAReason) {
   const std::vector<std::vector<std::string>> cases = {
       {"--level", "1"},
@@ -44,7 +56,8 @@ TEST(GameArguments, RefusesBadArgumentsWithAReason) {
       {"--screenshot-after", "inf", "x.png"},
       {"--quit-after", "0"},
       {"--quit-after", "1e9"},
-      {"--script", "s.json"},  // the simulator's, not the game's
+      {"--bot", "genius"},
+      {"--script"},
       {"stray"},
       {"--data"},
   };
