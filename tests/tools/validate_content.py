@@ -77,9 +77,14 @@ STAGE_KINDS = {  # guest record field -> machine kinds that serve that stage
     "preCheckOut": {"SouvenirStall"},
     "postOrder": {"TaxiMachine", "FloatStorage"},
 }
+SERVICE_KINDS = set().union(*STAGE_KINDS.values())
+# Service machines that pay their item's ingredient record at their own upgrade level; the
+# others pay the value of their item's picture (the sum of its ingredients).
+FEE_KINDS = {"WelcomeGate", "Fireplace", "SouvenirStall"}
+REFILLED_KINDS = {"Fireplace", "SouvenirStall"}  # stocked through a refill station
+POT_KINDS = {"FlowerPotSpawn", "FlowerPotRoom"}  # item: the fresh pot, input: the wilted pot
 MACHINE_KINDS = (PRODUCERS | {"ReceptionDesk", "TakeAwayMachine", "CleanRoom",
-                              "SouvenirRefillMachine", "VirtualMachine", "FlowerPotSpawn",
-                              "FlowerPotRoom"} | set().union(*STAGE_KINDS.values()))
+                              "SouvenirRefillMachine", "VirtualMachine"} | POT_KINDS | SERVICE_KINDS)
 
 
 class Report:
@@ -285,6 +290,9 @@ class Hotel:
         self.products = {}  # id -> dict(ingredients, unlock, maker)
         self.kinds = {}  # machine id -> catalogue kind
         self.machine_rows = {}
+        self.services = {}  # picture id -> ingredient ids
+        self.pot_places = {}  # fresh pot id -> shelf machine id (a fixed stock per level)
+        self.repotters = set()  # fresh pot ids that a machine can make again
         self.level_count = 0
 
     def recommended_level(self, item_id, level):
@@ -299,10 +307,11 @@ class Hotel:
 
     def product_value(self, pid, level):
         p = self.products.get(pid)
-        if p is None:
-            return 0
+        return self.ingredients_value(p["ingredients"], level) if p else 0
+
+    def ingredients_value(self, ingredients, level):
         total = 0
-        for ing in p["ingredients"]:
+        for ing in ingredients:
             rec = self.ingredients.get(ing)
             if rec:
                 total += self.value_at(rec["golds"], self.recommended_level(ing, level))
@@ -479,7 +488,8 @@ def check_catalogue(rep, path, cat, hotels):
                 out[i] = row
             return out
 
-        sections = {s: rows(s) for s in ("rooms", "ingredients", "machines", "products", "other items")}
+        sections = {s: rows(s) for s in ("rooms", "ingredients", "machines", "products", "services",
+                                          "supplies", "other items")}
         for s in ("rooms", "ingredients", "machines", "products"):
             if s not in tables:
                 rep.error(path, f"Hotel {hid}: no \"### {s.capitalize()}\" table")
@@ -500,7 +510,7 @@ def check_catalogue(rep, path, cat, hotels):
                 if i not in recs:
                     rep.error(path, f"line {row['_line']}: {section[:-1]} {i} has no record in {os.path.basename(hotel.path)}")
         # Pictures share one id space: a product must not look like a room or machine.
-        for section in ("products", "other items"):
+        for section in ("products", "supplies", "other items"):
             for i, row in sections[section].items():
                 if i in hotel.rooms or i in hotel.machines:
                     rep.error(path, f"line {row['_line']}: id {i} is already a room or machine")
@@ -510,7 +520,7 @@ def check_catalogue(rep, path, cat, hotels):
                 if i in shared_items:
                     rep.error(path, f"line {row['_line']}: id {i} is a shared item")
         # Machines: kinds and links.
-        makers = {}
+        makers = {}  # product or supply id -> machine ids that make it
         for i, row in sections["machines"].items():
             kind = row.get("kind", "")
             hotel.kinds[i] = kind
@@ -521,18 +531,92 @@ def check_catalogue(rep, path, cat, hotels):
             item = cell_int(rep, path, row, "item")
             inp = cell_int(rep, path, row, "input")
             row["_item"], row["_input"] = item, inp
-            if kind in PRODUCERS:
-                if item not in sections["products"]:
-                    rep.error(path, f"line {row['_line']}: {kind} {i} makes {item}, which is not a product")
-                elif item in makers:
-                    rep.error(path, f"line {row['_line']}: product {item} is also made by machine {makers[item]}")
+            if kind in PRODUCERS or kind == "FlowerPotSpawn":
+                if item not in sections["products"] and item not in sections["supplies"]:
+                    rep.error(path, f"line {row['_line']}: {kind} {i} makes {item}, which is not a product or a supply")
+                elif makers.get(item) and kind != "FlowerPotSpawn" and all(
+                        hotel.kinds.get(m) != "FlowerPotSpawn" for m in makers[item]):
+                    rep.error(path, f"line {row['_line']}: product {item} is also made by machine {makers[item][0]}")
                 else:
-                    makers[item] = i
-            if kind in NEEDS_INPUT and inp not in sections["products"]:
+                    makers.setdefault(item, []).append(i)
+            if kind in NEEDS_INPUT and inp not in sections["products"] and inp not in sections["other items"]:
                 rep.error(path, f"line {row['_line']}: {kind} {i} needs an input product, got {inp}")
             if kind == "CleanRoom" and item not in sections["other items"]:
                 rep.error(path, f"line {row['_line']}: the cleaning item {item} is not listed under Other items")
+            if kind in POT_KINDS:
+                if item not in sections["products"]:
+                    rep.error(path, f"line {row['_line']}: {kind} {i} holds {item}, which is not a product")
+                if inp not in sections["other items"]:
+                    rep.error(path, f"line {row['_line']}: {kind} {i} names the wilted pot {inp}, which is not under Other items")
+            if kind in SERVICE_KINDS:
+                if item not in sections["services"]:
+                    rep.error(path, f"line {row['_line']}: {kind} {i} serves {item}, which is not listed under Services")
+                elif kind in FEE_KINDS and item not in hotel.ingredients:
+                    rep.error(path, f"line {row['_line']}: {kind} {i} takes its fee from ingredient {item}, which does not exist")
         recs_m = hotel.machines
+        # The customer factory keeps one machine per stage of a visit.
+        for field, kinds in STAGE_KINDS.items():
+            found = sorted(m for m, k in hotel.kinds.items() if k in kinds)
+            if len(found) > 1:
+                rep.error(path, f"Hotel {hid}: machines {found} all serve {field}; the guests use only one of them")
+        # Services: the picture over a waiting guest, and what the value-paying machines pay.
+        for sid, row in sections["services"].items():
+            ings = cell_ints(rep, path, row, "ingredients")
+            for ing in ings:
+                if ing not in hotel.ingredients:
+                    rep.error(path, f"line {row['_line']}: service {sid} uses {ing}, which is not an ingredient of hotel {hid}")
+            hotel.services[sid] = ings
+            m = cell_int(rep, path, row, "machine")
+            if hotel.kinds.get(m) not in SERVICE_KINDS:
+                rep.error(path, f"line {row['_line']}: service {sid} names machine {m}, which is no service machine")
+            elif hotel.machine_rows[m].get("_item") != sid:
+                rep.error(path, f"line {row['_line']}: service {sid} but machine {m} serves {hotel.machine_rows[m].get('_item')}")
+            elif hotel.kinds[m] not in FEE_KINDS and not ings:
+                rep.error(path, f"line {row['_line']}: machine {m} pays the value of {sid}, which has no ingredients")
+            if sid in sections["products"]:
+                rep.error(path, f"line {row['_line']}: id {sid} is also a product; a service cannot be ordered")
+        # Refill stations: the supply they take, the machine they fill, and who makes it.
+        for i, row in sections["machines"].items():
+            if hotel.kinds.get(i) != "SouvenirRefillMachine":
+                continue
+            supply, filled = row.get("_item"), row.get("_input")
+            if hotel.kinds.get(filled) not in REFILLED_KINDS:
+                rep.error(path, f"line {row['_line']}: refill station {i} must fill a Fireplace or SouvenirStall, got {filled}")
+                continue
+            if hotel.machine_rows[filled].get("_item") != supply:
+                rep.error(path, f"line {row['_line']}: refill station {i} takes {supply} but machine {filled} is refilled by {hotel.machine_rows[filled].get('_item')}")
+            if supply not in sections["supplies"]:
+                rep.error(path, f"line {row['_line']}: the supply {supply} is not listed under Supplies")
+            elif i in recs_m and filled in recs_m:
+                opens = [recs_m[m]["unlock"] for m in makers.get(supply, []) if m in recs_m]
+                if recs_m[i]["unlock"] > recs_m[filled]["unlock"]:
+                    rep.error(path, f"line {row['_line']}: refill station {i} unlocks at {recs_m[i]['unlock']}, after machine {filled} ({recs_m[filled]['unlock']})")
+                if not opens:
+                    rep.error(path, f"line {row['_line']}: nothing makes the supply {supply}")
+                elif min(opens) > recs_m[filled]["unlock"]:
+                    rep.error(path, f"line {row['_line']}: machine {filled} opens at {recs_m[filled]['unlock']}, its supply {supply} only at {min(opens)}")
+        for m, kind in hotel.kinds.items():
+            if kind in REFILLED_KINDS and not any(
+                    hotel.kinds.get(i) == "SouvenirRefillMachine" and r.get("_input") == m
+                    for i, r in hotel.machine_rows.items()):
+                rep.error(path, f"Hotel {hid}: nothing refills machine {m}; it starts every level empty")
+        # Supplies: made by a producer, first there when that producer is.
+        for sid, row in sections["supplies"].items():
+            opens = [recs_m[m]["unlock"] for m in makers.get(sid, []) if m in recs_m]
+            if not opens:
+                rep.error(path, f"line {row['_line']}: no machine makes supply {sid}")
+            elif cell_int(rep, path, row, "unlock") != min(opens):
+                rep.error(path, f"line {row['_line']}: supply {sid} is first made at level {min(opens)}, the table says {row.get('unlock')}")
+        # Potted items: a shelf gives a fixed number per level; a converter makes more.
+        for pid, ms in makers.items():
+            shelves = [m for m in ms if hotel.kinds.get(m) == "FlowerPotSpawn"]
+            if shelves:
+                hotel.pot_places[pid] = shelves[0]
+                if len(shelves) < len(ms):
+                    hotel.repotters.add(pid)
+                if not any(hotel.kinds.get(m) == "FlowerPotRoom" and r.get("_item") == pid
+                           for m, r in hotel.machine_rows.items()):
+                    rep.error(path, f"Hotel {hid}: product {pid} cannot be delivered: no FlowerPotRoom holds it")
         for i, row in sections["machines"].items():
             if hotel.kinds.get(i) != "TakeAwayMachine":
                 continue
@@ -572,14 +656,30 @@ def check_catalogue(rep, path, cat, hotels):
                 return None
             if p["unlock"] is not None:
                 return p["unlock"]
-            m = makers.get(pid)
-            if m is None or m not in recs_m:
+            best = None
+            for m in makers.get(pid, []):
+                u = maker_unlock(pid, m, p, depth)
+                if u is not None and (best is None or u < best):
+                    best = u
+            p["unlock"] = best
+            return best
+
+        def input_unlock(iid, depth):
+            if iid in hotel.products:
+                return unlock_of(iid, depth + 1)
+            # A wilted pot comes from the window pots that hold the fresh one.
+            places = [recs_m[m]["unlock"] for m, r in hotel.machine_rows.items()
+                      if hotel.kinds.get(m) == "FlowerPotRoom" and r.get("_input") == iid and m in recs_m]
+            return min(places) if places else None
+
+        def maker_unlock(pid, m, p, depth):
+            if m not in recs_m:
                 return None
             levels = [recs_m[m]["unlock"]]
             levels += [hotel.ingredients[g]["unlock"] for g in p["ingredients"] if g in hotel.ingredients]
             kind = hotel.kinds[m]
             if kind in NEEDS_INPUT:
-                inp = unlock_of(hotel.machine_rows[m].get("_input"), depth + 1)
+                inp = input_unlock(hotel.machine_rows[m].get("_input"), depth)
                 if inp is None:
                     return None
                 levels.append(inp)
@@ -590,8 +690,13 @@ def check_catalogue(rep, path, cat, hotels):
                     rep.error(path, f"Hotel {hid}: nothing collects the stock of machine {m}")
                     return None
                 levels.append(min(stations))
-            p["unlock"] = max(levels)
-            return p["unlock"]
+            if kind == "FlowerPotSpawn":
+                places = [recs_m[t]["unlock"] for t, r in hotel.machine_rows.items()
+                          if hotel.kinds.get(t) == "FlowerPotRoom" and r.get("_item") == pid and t in recs_m]
+                if not places:
+                    return None
+                levels.append(min(places))
+            return max(levels)
 
         for pid, row in prows.items():
             u = unlock_of(pid)
@@ -654,12 +759,15 @@ def stage_pay(hotel, field, L):
     for m, kind in hotel.kinds.items():
         if kind not in STAGE_KINDS[field]:
             continue
+        if m not in hotel.machines or hotel.machines[m]["unlock"] > L:
+            continue
         item = hotel.machine_rows[m].get("_item")
-        lv = hotel.recommended_level(m, L)
-        if item in hotel.ingredients:
-            best = max(best, hotel.value_at(hotel.ingredients[item]["golds"], lv))
-        elif item in hotel.products:
-            best = max(best, hotel.product_value(item, L))
+        if kind in FEE_KINDS:
+            if item in hotel.ingredients:
+                lv = hotel.recommended_level(m, L)
+                best = max(best, hotel.value_at(hotel.ingredients[item]["golds"], lv))
+        else:
+            best = max(best, hotel.ingredients_value(hotel.services.get(item, []), L))
     return best
 
 
@@ -768,6 +876,18 @@ def check_level(rep, path, lvl, hotel, summary):
                 rep.error(path, f"orders[{g}]: product {pid} ({p['row'].get('name')}) is only made from level {p['unlock']}")
     if total_orders > 0 and not flat:
         rep.error(path, f"guests place {total_orders} orders but the level has none")
+    # A shelf starts the level with one pot per open place; only a repotting machine makes more.
+    for pid, shelf in hotel.pot_places.items():
+        wanted = sum(1 for k in range(total_orders) if flat and flat[k % len(flat)] == pid)
+        if not wanted:
+            continue
+        repot = any(hotel.kinds.get(m) in PRODUCERS and r.get("_item") == pid and m in hotel.machines
+                    and hotel.machines[m]["unlock"] <= L for m, r in hotel.machine_rows.items())
+        rec = hotel.machines.get(shelf)
+        if rec and not repot:
+            places = hotel.value_at(rec["count"], hotel.recommended_level(shelf, L))
+            if wanted > places:
+                rep.error(path, f"guests order {pid} {wanted} times but the shelf holds {places} and nothing makes more")
     bounds, _ = level_bounds(hotel, lvl)
     oid = lvl["objectiveId"]
     if oid in bounds:
