@@ -2,6 +2,7 @@
 #include "platform/Camera.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Singleton.h"
+#include "platform/SpriteRenderer.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/BoxCollider2D.h"
@@ -16,6 +17,7 @@ namespace hotel {
 void RegisterPlatformComponents(ComponentRegistry& r) {
   r.Register<Camera>("Camera");
   r.Register<SingletonInitializer>("SingletonInitializer");
+  r.Register<SpriteRenderer>("SpriteRenderer");
   r.Register<CircleCollider2D>("CircleCollider2D");
   r.Register<BoxCollider2D>("BoxCollider2D");
   r.Register<PolygonCollider2D>("PolygonCollider2D");

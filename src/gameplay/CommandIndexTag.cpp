@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/GameObject.h"
+#include "platform/SpriteRenderer.h"
 #include "platform/ui/Text.h"
 
 namespace hotel {
@@ -16,8 +17,14 @@ void CommandIndexTag::ShowTag(int tagContent) {
     if (i) joined += '+';
     joined += std::to_string(tagContents[i]);
   }
-  shownText_ = joined;
+  Show(joined);
+}
+
+void CommandIndexTag::Show(const std::string& text) {
+  shownText_ = text;
   if (Text* t = indexTag.Get()) t->text = shownText_;
+  // A label over a machine in the world is a sprite's caption.
+  if (auto* sprite = gameObject().GetComponent<SpriteRenderer>()) sprite->label = shownText_;
 }
 
 // The text stays until the next ShowTag, so renumbering does not flicker.
@@ -25,8 +32,7 @@ void CommandIndexTag::ResetTag() { tagContents.clear(); }
 
 void CommandIndexTag::HideTag() {
   tagContents.clear();
-  shownText_.clear();
-  if (Text* t = indexTag.Get()) t->text.clear();
+  Show("");
   gameObject().SetActive(false);
 }
 

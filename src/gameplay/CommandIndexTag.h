@@ -25,6 +25,7 @@ class CommandIndexTag : public Component {
   HOTEL_FIELDS(indexTag)
 
  private:
+  void Show(const std::string& text);
   std::string shownText_;
 };
 

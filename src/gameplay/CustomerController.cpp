@@ -12,6 +12,7 @@
 #include "gameplay/ProductFactory.h"
 #include "machines/MachineBase.h"
 #include "machines/RoundClockController.h"
+#include "machines/TimedDestroy.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -32,16 +33,6 @@ constexpr float kEndlessWait = std::numeric_limits<float>::max() / 2;
 constexpr float kFacingCornerDistance = 0.2f;
 constexpr double kMadSeconds = 1.5;       // game time between a time-out and walking on
 constexpr double kRestDelaySeconds = 0.1;  // real time
-
-// Removes its object once `seconds` of game time have passed. Lives on the effect it
-// removes, so it never outlives it nor depends on whoever spawned it.
-class TimedRemoval : public Component {
- public:
-  double removeAt = 0;
-  void Update() override {
-    if (Time::time() >= removeAt) Destroy(&gameObject());
-  }
-};
 
 // Flies an objective icon from a guest to the HUD's objective display: x accelerates,
 // y runs linearly, both arriving after `duration`.
@@ -68,8 +59,7 @@ class TargetFlight : public Component {
     if (elapsed < duration) return;
     Destroy(&gameObject());
     if (Template* burst = hitBurst.Get()) {
-      GameObject* hit = burst->Instantiate(nullptr, to);
-      if (hit) hit->AddComponent<TimedRemoval>()->removeAt = Time::time() + 1.0;
+      TimedDestroy::Attach(burst->Instantiate(nullptr, to), 1.0f);
     }
     if (auto* animator = goal->GetComponent<Animator>()) animator->Play("Shake");
   }
@@ -435,8 +425,7 @@ void CustomerController::GoInside(bool isInside, bool hasRestAnim) {
 
 void CustomerController::SpawnBurst(Template* burst, Vec3 position, float seconds) {
   if (!burst) return;
-  if (GameObject* fx = burst->Instantiate(nullptr, position))
-    fx->AddComponent<TimedRemoval>()->removeAt = Time::time() + seconds;
+  TimedDestroy::Attach(burst->Instantiate(nullptr, position), seconds);
 }
 
 void CustomerController::SpawnCoinEffect(int amount) {

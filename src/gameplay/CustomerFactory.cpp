@@ -369,6 +369,12 @@ int CustomerFactory::GetQueueIndex(CustomerController* customer) const {
 void CustomerFactory::DisposeCustomer(CustomerController* customer) {
   totalCompletedCustomer += 1;
   RemoveOne(activeCustomers, customer);
+  // A guest that goes while it still stands in a line must not hold the line up.
+  RemoveOne(queueCustomers, customer);
+  RemoveOne(queueOutCustomers, customer);
+  if (RemoveOne(waitingCustomers, customer)) totalQueueIn = 0;
+  if (RemoveOne(waitingOutCustomers, customer)) totalQueueOut = 0;
+  RemoveOne(uncheckedCustomer, customer);
   if (customer) Destroy(&customer->gameObject());
 }
 

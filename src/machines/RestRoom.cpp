@@ -1,5 +1,7 @@
 #include "machines/RestRoom.h"
 
+#include <functional>
+
 #include <cmath>
 #include <memory>
 
@@ -181,13 +183,11 @@ Routine RestRoom::TakeRoomRoutine(Ref<CustomerController> customer) {
     if (preOrder) {
       guest->state = CustomerState::PreOrder;
       preOrder->TakeCustomer(guest);
-      // A named awaiter: GCC 12 destroys a capturing lambda written inside the co_await
-      // expression twice, which here released the guest's reference count once too often.
-      WaitUntil released([customer] {
+      std::function<bool()> released = [customer] {
         CustomerController* g = customer.Get();
         return !g || g->state == CustomerState::Ordering;
-      });
-      co_await released;
+      };
+      co_await WaitUntil(released);
       guest = customer.Get();
       if (!guest) co_return;
     } else {
@@ -262,10 +262,11 @@ Routine RestRoom::Order() {
   co_await WaitSeconds(GameSeconds(timeManipulated ? 0.05 : 1.0));
   if (timeManipulated) SetWaitingRed();
 
-  co_await WaitUntil([] {
+  std::function<bool()> orderOpen = [] {
     auto* orders = OrderFactory::TryInstance();
     return !orders || orders->CanGetOrder();
-  });
+  };
+  co_await WaitUntil(orderOpen);
   auto* orders = OrderFactory::TryInstance();
   const int orderId = orders ? orders->GetOrderData() : -1;
   if (orderId <= 0) {

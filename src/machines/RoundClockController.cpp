@@ -3,6 +3,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/anim/Animator.h"
+#include "platform/SpriteRenderer.h"
 #include "platform/ui/Image.h"
 
 namespace hotel {
@@ -44,7 +45,11 @@ void RoundClockController::SwitchFace(int index, bool appear) {
 void RoundClockController::SetFill(float fillAmount) {
   fill_ = fillAmount;
   if (currentActiveClock < 0 || static_cast<std::size_t>(currentActiveClock) >= clockFillLayers.size()) return;
-  if (Image* fill = clockFillLayers[static_cast<std::size_t>(currentActiveClock)].Get()) fill->SetFillAmount(fillAmount);
+  if (Image* fill = clockFillLayers[static_cast<std::size_t>(currentActiveClock)].Get()) {
+    fill->SetFillAmount(fillAmount);
+    // A clock over a machine or a guest is drawn as a world sprite on the same face.
+    if (auto* sprite = fill->gameObject().GetComponent<SpriteRenderer>()) sprite->SetFillAmount(fillAmount);
+  }
 }
 
 void RoundClockController::SetFillAmount(float fillAmount, int clockIndex) {

@@ -32,6 +32,9 @@ void TakeAwayMachine::OnDisable() {
   }
 }
 
+// The counter wears the look of the machine it serves: locked while that one is.
+void TakeAwayMachine::Start() { ShowLockLooks(ProductionUnlocked()); }
+
 void TakeAwayMachine::Handle(const Message& message) {
   if (message.type == PellMessageType::OnGamePlay) isPlaying = true;
   else if (message.type == PellMessageType::OnGamePause) isPlaying = false;

@@ -20,6 +20,7 @@ class TakeAwayMachine : public MachineBase {
   void Handle(const Message& message) override;
 
   void Awake() override;
+  void Start() override;
   void OnEnable() override;
   void OnDisable() override;
 

@@ -26,7 +26,7 @@ void Routine::promise_type::unhandled_exception() {
 RoutineScheduler::Entry* RoutineScheduler::Current() { return currentEntry; }
 
 namespace detail {
-void SuspendCurrent(std::coroutine_handle<> h, WaitKind kind, double until, std::function<bool()> predicate) {
+void SuspendCurrent(std::coroutine_handle<> h, WaitKind kind, double until, const std::function<bool()>* predicate) {
   auto* e = RoutineScheduler::Current();
   if (!e) {
     // Awaited outside a started routine: nothing would ever resume it.
@@ -36,7 +36,7 @@ void SuspendCurrent(std::coroutine_handle<> h, WaitKind kind, double until, std:
   e->resumePoint = h;
   e->wait = kind;
   e->until = until;
-  e->predicate = std::move(predicate);
+  e->predicate = predicate;
   e->suspendedFrame = Time::frameCount();
 }
 }  // namespace detail
@@ -139,7 +139,7 @@ void RoutineScheduler::ResumeFrameWaits() {
       case WaitKind::NextFrame: ready = true; break;
       case WaitKind::GameTime: ready = now + kTimeSlack >= e.until; break;
       case WaitKind::RealTime: ready = realNow + kTimeSlack >= e.until; break;
-      case WaitKind::Until: ready = !e.predicate || e.predicate(); break;
+      case WaitKind::Until: ready = !e.predicate || !*e.predicate || (*e.predicate)(); break;
       case WaitKind::EndOfFrame:
       case WaitKind::None: break;
     }

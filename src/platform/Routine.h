@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -96,7 +97,7 @@ class RoutineScheduler {
     WaitKind wait = WaitKind::None;
     double until = 0;
     std::int64_t suspendedFrame = 0;
-    std::function<bool()> predicate;
+    const std::function<bool()>* predicate = nullptr;  // lives in the waiting routine
     bool running = false;
     bool stopped = false;
     bool finished = false;
@@ -130,7 +131,8 @@ class RoutineScheduler {
 };
 
 namespace detail {
-void SuspendCurrent(std::coroutine_handle<> h, WaitKind kind, double until, std::function<bool()> predicate = {});
+void SuspendCurrent(std::coroutine_handle<> h, WaitKind kind, double until,
+                    const std::function<bool()>* predicate = nullptr);
 }
 
 // co_await NextFrame(): resume in the next frame, after Update.
@@ -165,13 +167,21 @@ struct WaitEndOfFrame {
   void await_resume() const noexcept {}
 };
 
-// co_await WaitUntil(pred): resume after Update of the first frame in which pred holds
-// (at once when it already holds).
+// co_await WaitUntil(ready): resume after Update of the first frame in which `ready`
+// holds (at once when it already holds). `ready` must be a named std::function that
+// lives in the routine:
+//   std::function<bool()> ready = [customer] { ... };
+//   co_await WaitUntil(ready);
+// A lambda written inside the co_await expression is refused: GCC 12 destroys such
+// temporaries twice, which corrupts what they capture.
 struct WaitUntil {
-  explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
-  std::function<bool()> predicate;
-  bool await_ready() const { return predicate && predicate(); }
-  void await_suspend(std::coroutine_handle<> h) { detail::SuspendCurrent(h, WaitKind::Until, 0, std::move(predicate)); }
+  explicit WaitUntil(const std::function<bool()>& ready) : predicate(&ready) {}
+  explicit WaitUntil(std::function<bool()>&&) = delete;
+  template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, std::function<bool()>>>>
+  explicit WaitUntil(F&&) = delete;
+  const std::function<bool()>* predicate;
+  bool await_ready() const { return *predicate && (*predicate)(); }
+  void await_suspend(std::coroutine_handle<> h) { detail::SuspendCurrent(h, WaitKind::Until, 0, predicate); }
   void await_resume() const noexcept {}
 };
 

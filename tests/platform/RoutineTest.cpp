@@ -178,9 +178,11 @@ TEST_F(Routines, WaitUntilChecksEachFrameAndPassesAtOnceWhenTrue) {
   bool open = false;
   struct Local {
     static Routine R(Journal* j, bool* flag) {
-      co_await WaitUntil([flag] { return *flag; });
+      std::function<bool()> isOpen = [flag] { return *flag; };
+      co_await WaitUntil(isOpen);
       j->Add("opened");
-      co_await WaitUntil([] { return true; });
+      std::function<bool()> always = [] { return true; };
+      co_await WaitUntil(always);
       j->Add("no wait");
     }
   };
@@ -190,6 +192,22 @@ TEST_F(Routines, WaitUntilChecksEachFrameAndPassesAtOnceWhenTrue) {
   open = true;
   Frames(1);
   EXPECT_EQ(j.Take(), (Lines{"opened", "no wait"}));
+}
+
+TEST_F(Routines, WhatAWaitCapturesIsReleasedExactlyOnce) {
+  auto owned = std::make_shared<int>(1);
+  struct Local {
+    static Routine R(std::shared_ptr<int> held, bool* go) {
+      std::function<bool()> ready = [held, go] { return *go && *held == 1; };
+      co_await WaitUntil(ready);
+    }
+  };
+  bool go = false;
+  host->StartRoutine(Local::R(owned, &go));
+  EXPECT_EQ(owned.use_count(), 3) << "the test, the routine's copy and the predicate's";
+  go = true;
+  Frames(1);
+  EXPECT_EQ(owned.use_count(), 1);
 }
 
 }  // namespace

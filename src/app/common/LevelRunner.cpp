@@ -19,12 +19,19 @@
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/selection/SelectionInput.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ScreenStateMachine.h"
 
 namespace hotel::app {
 namespace {
 
 // Far beyond any level's time with all its continuations: a stuck level still ends.
 constexpr double kMaxGameSeconds = 3600;
+// Real seconds after which a level whose screens never started it is started directly.
+constexpr double kScreenlessStart = 10;
+// Frames an answer to the second chance has to take effect before it counts as declined.
+constexpr int kAnswerFrames = 30;
+constexpr const char* kSecondChancePanel = "LevelCanvas/SubStates/SecondChanceState/Panel/";
 
 GameObject* FindIn(GameObject* o, const std::string& name) {
   if (!o || o->destroyQueued()) return nullptr;
@@ -55,12 +62,13 @@ std::string LevelResult::ToJson() const {
   return j.dump();
 }
 
-LevelRunner::LevelRunner(SimOptions options) : options_(std::move(options)) {}
+LevelRunner::LevelRunner(SimOptions options, bool fixWallClock)
+    : options_(std::move(options)), fixWallClock_(fixWallClock) {}
 
 LevelRunner::~LevelRunner() {
   MessageManager::observer = nullptr;
   engine_.reset();
-  WallClock::ClearFixed();
+  if (fixWallClock_) WallClock::ClearFixed();
 }
 
 GameController* LevelRunner::session() const { return GameController::TryInstance(); }
@@ -75,8 +83,7 @@ bool LevelRunner::Setup(std::string* error) {
     if (error) *error = why;
     return false;
   };
-  // The wall clock is fixed so that a run is the same on every day.
-  WallClock::SetFixed(DateTime::FromSecondsSince2000(9.5e8, DateTimeKind::Utc), 0);
+  if (fixWallClock_) WallClock::SetFixed(DateTime::FromSecondsSince2000(9.5e8, DateTimeKind::Utc), 0);
   EngineOptions eo;
   eo.seed = options_.seed;
   eo.assetsDir = options_.assets;
@@ -112,6 +119,7 @@ bool LevelRunner::Setup(std::string* error) {
   if (!hotel) return fail("no hotel " + std::to_string(options_.chapter) + " in the tables");
   levels->currentLevel = *level;
   const std::string sceneName = hotel->sceneName + level->suffix;
+  sceneName_ = sceneName;
   if (!e.Scenes().LoadSceneNow(sceneName)) return fail("the level scene '" + sceneName + "' could not be built");
   Frame();
   if (!session()) return fail("the level scene '" + sceneName + "' has no session controller");
@@ -142,19 +150,24 @@ LevelResult LevelRunner::Play(Player* player) {
   r.seed = options_.seed;
   GameController* s = session();
   if (!s) return r;
-  s->StartGameLoop();
   const std::int64_t startFrame = Time::frameCount();
   const double endAt = Time::realtimeSinceStartup() + kMaxGameSeconds;
+  // The level starts the way the game starts it: the target screen closes and the HUD's
+  // first showing starts the session. A scene without screens is started directly.
+  const double startBy = Time::realtimeSinceStartup() + kScreenlessStart;
   bool measured = false;
-  bool answered = false;
+  int answeredFrames = -1;
   while ((s = session()) && s->phase() != GameController::Phase::Over && Time::realtimeSinceStartup() < endAt) {
+    if (s->phase() == GameController::Phase::NotStarted && (!s->mainStateMachine || Time::realtimeSinceStartup() > startBy))
+      s->StartGameLoop();
     if (s->phase() == GameController::Phase::Playing && player) player->OnFrame(*this);
-    if (s->phase() == GameController::Phase::WaitingSecondChance && s->waitForSecondChance) {
-      if (!answered) answered = player && player->AnswerSecondChance(*this);
-      // A second-chance screen that nobody answers is declined.
-      if (!answered) DeclineSecondChance();
-    } else {
-      answered = false;
+    if (s->phase() == GameController::Phase::WaitingSecondChance && s->waitForSecondChance && SecondChanceShown()) {
+      if (answeredFrames < 0) answeredFrames = player && player->AnswerSecondChance(*this) ? 0 : -1;
+      // A second-chance screen that nobody answers is declined; so is one whose answer
+      // did not take (a gem button without the gems).
+      if (answeredFrames < 0 || ++answeredFrames > kAnswerFrames) DeclineSecondChance();
+    } else if (s->phase() != GameController::Phase::WaitingSecondChance) {
+      answeredFrames = -1;
     }
     if (!measured && s->phase() == GameController::Phase::Ending) {
       measured = true;
@@ -198,18 +211,33 @@ bool LevelRunner::TapItem(int itemId) {
 
 bool LevelRunner::TapNamed(const std::string& name) {
   GameObject* o = FindNamed(name);
-  return o && SelectionInput::Of(*engine_)->SelectObject(o);
+  if (!o) return false;
+  // A screen's button (the HUD's pause button) is pressed; a world object is selected.
+  if (auto* button = o->GetComponent<Button>()) return button->Press();
+  return SelectionInput::Of(*engine_)->SelectObject(o);
+}
+
+bool LevelRunner::PressButton(const std::string& path) { return Button::PressByPath(*engine_, path); }
+
+bool LevelRunner::SecondChanceShown() const {
+  auto* s = session();
+  if (!s) return false;
+  if (!s->subStateMachine) return true;  // no screens: the runner answers for the session
+  return s->subStateMachine->CurrentStateName() == "SecondChanceState" && !s->subStateMachine->IsTransitioning();
 }
 
 void LevelRunner::DeclineSecondChance() {
-  if (auto* s = session()) s->OnPlayerCloseSecondChancePanel();
+  auto* s = session();
+  if (!s) return;
+  if (s->subStateMachine && PressButton(std::string(kSecondChancePanel) + "CloseButton")) return;
+  s->OnPlayerCloseSecondChancePanel();
 }
 
 void LevelRunner::ContinueWithGems() {
   auto* s = session();
   if (!s) return;
-  // What the screen's gem button does: more guests and time after a time-out,
-  // a clean slate on the failure counters after a broken condition.
+  if (s->subStateMachine && PressButton(std::string(kSecondChancePanel) + "GemButton")) return;
+  // Without screens: what the gem button does.
   if (s->LimitReach()) s->AddCustomerAndTime(3, 60);
   else s->SecondChance();
 }

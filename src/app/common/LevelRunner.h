@@ -43,7 +43,9 @@ class Player {
 // and plays it to the end.
 class LevelRunner {
  public:
-  explicit LevelRunner(SimOptions options);
+  // The simulator fixes the wall clock so that a run is the same on every day; the
+  // window keeps the real one.
+  explicit LevelRunner(SimOptions options, bool fixWallClock = true);
   ~LevelRunner();
 
   // Engine, scenes, save and level; false with a message when the level cannot start.
@@ -51,6 +53,8 @@ class LevelRunner {
   LevelResult Play(Player* player);
 
   Engine& engine() { return *engine_; }
+  // The level's scene ("Hotel_1_5"), known after Setup.
+  const std::string& levelSceneName() const { return sceneName_; }
   GameController* session() const;
   // Game time since the session's play began.
   double SessionTime() const;
@@ -62,6 +66,9 @@ class LevelRunner {
   // The second-chance answers a screen's buttons give.
   void DeclineSecondChance();
   void ContinueWithGems();
+  // Presses a button by its object path, as a finger on it would.
+  bool PressButton(const std::string& path);
+  bool SecondChanceShown() const;
 
  private:
   void Frame();
@@ -71,6 +78,8 @@ class LevelRunner {
   std::ofstream trace_;
   std::string lastCounters_;
   bool started_ = false;
+  bool fixWallClock_ = true;
+  std::string sceneName_;
 };
 
 }  // namespace hotel::app

@@ -31,8 +31,9 @@ bool ScriptPlayer::AnswerSecondChance(LevelRunner& runner) {
   if (it == presses_.end()) return false;
   const std::string press = it->press;
   presses_.erase(it);
-  if (press == "decline" || press.ends_with("CloseButton")) runner.DeclineSecondChance();
-  else runner.ContinueWithGems();
+  if (press == "decline") runner.DeclineSecondChance();
+  else if (press == "continue") runner.ContinueWithGems();
+  else if (!runner.PressButton(press)) Log::Warning("script: no button '" + press + "' to press");
   return true;
 }
 

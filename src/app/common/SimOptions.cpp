@@ -5,12 +5,6 @@
 namespace hotel::app {
 namespace {
 
-template <class T>
-bool ParseNumber(const std::string& text, T* out) {
-  const char* end = text.data() + text.size();
-  auto r = std::from_chars(text.data(), end, *out);
-  return r.ec == std::errc() && r.ptr == end;
-}
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <charconv>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -25,6 +26,14 @@ struct SimOptions {
 // Parses argv; on a bad argument gives nullopt and says why in `error`.
 std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, std::string* error);
 const char* SimUsage();
+// The whole text as a number of type T (no sign tricks, no trailing characters).
+template <class T>
+bool ParseNumber(const std::string& text, T* out) {
+  const char* end = text.data() + text.size();
+  auto r = std::from_chars(text.data(), end, *out);
+  return r.ec == std::errc() && r.ptr == end;
+}
+
 // "2_7" -> chapter 2, level 7.
 bool ParseLevelName(const std::string& text, int* chapter, int* level);
 

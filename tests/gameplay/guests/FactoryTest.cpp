@@ -222,6 +222,18 @@ TEST_F(Factory, ALineTapFindsNobodyReadyUnlessTheFrontWaiterIsInItsLineAndPhase)
   EXPECT_FALSE(factory->isRoomEffectActive);
 }
 
+TEST_F(Factory, AGuestThatVanishesFromTheLineDoesNotHoldItUp) {
+  MakeFactory();
+  CustomerController* gone = WaitingInLine(CustomerState::PreCheckIn);
+  CustomerController* next = WaitingInLine(CustomerState::PreCheckIn);
+  Destroy(&gone->gameObject());
+  Frames(1);
+  EXPECT_EQ(factory->FirstWaitingCustomer(), next);
+  EXPECT_EQ(factory->GetQueueIndex(next), 0);
+  factory->OnSelectCheckInLine();
+  EXPECT_EQ(factory->ActiveCustomer(), next);
+}
+
 TEST_F(Factory, ACheckOutTapPaysAndSendsTheGuestOffAfterItsDelayInRealTime) {
   struct Case {
     int postOrder;

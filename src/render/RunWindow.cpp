@@ -1,0 +1,117 @@
+#include "render/RunWindow.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "render/Renderer.h"
+#include "render/Screenshot.h"
+#include "render/TextCache.h"
+#include "render/Window.h"
+
+namespace hotel {
+namespace {
+
+double ThreadCpuSeconds();
+
+// Puts drawing at its place in the engine's frame (after LateUpdate, before the
+// end-of-frame routines and deferred destruction). Idle while no window runs.
+class DrawPhase : public EngineSystem {
+ public:
+  void Attach(Renderer* renderer, Engine* engine) {
+    renderer_ = renderer;
+    engine_ = engine;
+  }
+  void SetLetterbox(const Letterbox& box) { box_ = box; }
+  void OnDraw() override {
+    if (!renderer_) return;
+    const double before = ThreadCpuSeconds();
+    renderer_->DrawFrame(*engine_, box_);
+    drawCpu += ThreadCpuSeconds() - before;
+  }
+  double drawCpu = 0;  // CPU seconds spent drawing, for the profile
+
+ private:
+  Renderer* renderer_ = nullptr;
+  Engine* engine_ = nullptr;
+  Letterbox box_;
+};
+
+using Clock = std::chrono::steady_clock;
+
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double SecondsBetween(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double>(b - a).count();
+}
+
+}  // namespace
+
+int RunWindow(Engine& engine, const WindowOptions& options) {
+  auto window = Window::Open({options.title, options.width, options.height, options.vsync});
+  if (!window) return 1;
+  int exitCode = 0;
+  {
+    TextCache text(window->renderer(), options.fonts);
+    Renderer renderer(window->renderer(), text);
+    DrawPhase* phase = engine.GetSystem<DrawPhase>();
+    if (!phase) phase = engine.AddSystem<DrawPhase>();
+    phase->Attach(&renderer, &engine);
+    const std::filesystem::path pictures =
+        options.picturesFolder.empty() ? ScreenshotFolder(engine.Options().dataDir) : options.picturesFolder;
+
+    // Without vsync (or where the display ignores it) frames are paced to about 60 a second.
+    constexpr double kFrameTime = 1.0 / 60.0;
+    const Clock::time_point start = Clock::now();
+    Clock::time_point last = start;
+    double frameCpu = 0;
+    long frames = 0;
+    for (;;) {
+      const WindowRequests requests = window->PumpEvents(engine);
+      if (requests.quit) break;
+      const Clock::time_point now = Clock::now();
+      const double delta = SecondsBetween(last, now);
+      last = now;
+      phase->SetLetterbox(window->letterbox());
+      const double cpuBefore = ThreadCpuSeconds();
+      engine.Frame(delta);
+      frameCpu += ThreadCpuSeconds() - cpuBefore;
+      ++frames;
+
+      const double elapsed = SecondsBetween(start, Clock::now());
+      if (requests.screenshot) SaveScreenshot(window->renderer(), NextScreenshotFile(pictures));
+      if (!options.screenshotFile.empty() && elapsed >= options.screenshotAfter) {
+        if (!SaveScreenshot(window->renderer(), options.screenshotFile)) exitCode = 1;
+        break;
+      }
+      SDL_RenderPresent(window->renderer());
+      text.EndFrame();
+      if (options.quitAfter > 0 && elapsed >= options.quitAfter) break;
+
+      const double spent = SecondsBetween(now, Clock::now());
+      if (spent < kFrameTime) std::this_thread::sleep_for(std::chrono::duration<double>(kFrameTime - spent));
+    }
+    if (options.profile && frames > 0) {
+      const double draw = phase->drawCpu / static_cast<double>(frames) * 1e6;
+      const double all = frameCpu / static_cast<double>(frames) * 1e6;
+      std::fprintf(stderr, "profile: %ld frames, CPU per frame: logic %.0f us, drawing %.0f us\n", frames, all - draw, draw);
+    }
+    phase->Attach(nullptr, nullptr);
+  }
+  window.reset();
+  // Also ends what SDL started for itself on the way (its desktop bus connection).
+  SDL_Quit();
+  return exitCode;
+}
+
+}  // namespace hotel

@@ -1,0 +1,193 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/common/LevelRunner.h"
+#include "core/GameController.h"
+#include "core/MessageManager.h"
+#include "data/DataController.h"
+#include "data/LevelDataController.h"
+#include "gameplay/CustomerFactory.h"
+#include "platform/Analytics.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScreenStateMachine.h"
+#include "platform/ui/Text.h"
+#include "screens/level/ScreenServices.h"
+#include "support/TempDir.h"
+
+namespace hotel::test {
+
+// A level of the first hotel played through its screens: the shipped assets in a
+// temporary folder, the hotel's scene built on the level screens, and the level under
+// test replaced by a file written for each case. Sounds, bus messages and scene loads are recorded; an error
+// in the log fails the test.
+class ScreenLevel : public ::testing::Test {
+ protected:
+  using Json = nlohmann::json;
+  static constexpr const char* kMain = "LevelCanvas/MainStates";
+  static constexpr const char* kSub = "LevelCanvas/SubStates";
+  static constexpr double kStep = 1.0 / 60.0;
+
+  ScreenLevel() {
+    namespace fs = std::filesystem;
+    const fs::path source(HOTEL_SOURCE_ASSETS);
+    for (const auto& entry : fs::directory_iterator(source))
+      fs::copy(entry.path(), dir.path() / entry.path().filename(), fs::copy_options::recursive);
+    UseScreensInHotelScene();
+    previousSink = Log::SetSink([this](LogLevel level, std::string_view text) {
+      if (level == LogLevel::Error) ADD_FAILURE() << "error logged: " << text;
+      if (level != LogLevel::Info) warnings.emplace_back(text);
+    });
+    ScreenServices::Reset();
+    ScreenServices::Current().loadScene = [this](const std::string& scene, bool saveFirst) {
+      loads.push_back(scene + (saveFirst ? "+save" : ""));
+    };
+    AudioOut::SetListener([this](const AudioClip& clip, bool, float) { sounds.push_back(clip.name); });
+    Analytics::SetListener([this](const std::string& event, const Analytics::Params&) { events.push_back(event); });
+  }
+
+  ~ScreenLevel() override {
+    runner.reset();
+    MessageManager::observer = nullptr;
+    AudioOut::SetListener({});
+    Analytics::SetListener({});
+    ScreenServices::Reset();
+    Log::SetSink(previousSink);
+  }
+
+  // The hotel's scene file made to stand on the screens, as the level scene will.
+  void UseScreensInHotelScene() {
+    const auto path = dir.path() / "scenes" / "Hotel_1.json";
+    Json doc = Json::parse(std::ifstream(path));
+    doc["base"] = "LevelScreens";
+    for (auto& o : doc["objects"]) {
+      for (auto& c : o["components"]) {
+        if (c["type"] == "GameController") {
+          c["mainStateMachine"] = kMain;
+          c["subStateMachine"] = kSub;
+        }
+        if (c["type"] == "CustomerFactory") c["objectiveIcon"] = std::string(kMain) + "/PlayState/Objective/Icon";
+      }
+    }
+    std::ofstream(path) << doc.dump();
+  }
+
+  // Level `id` of hotel 1: `guests` guests (room 1201 or 1202, no orders) `gap` seconds
+  // apart, the first after `firstDelay` seconds.
+  static Json Level(int id, int limitTime, int objectiveId, int objective, int guests, std::vector<int> conditions = {},
+                    double firstDelay = 1, double gap = 4) {
+    Json customers = Json::array();
+    for (int i = 0; i < guests; ++i)
+      customers.push_back({{"appearDelay", i == 0 ? firstDelay : gap}, {"roomId", i % 2 ? 1202 : 1201},
+                           {"totalOrder", 0}});
+    return {{"chapter", 1}, {"id", id}, {"difficulty", 1}, {"limitTime", limitTime}, {"objectiveId", objectiveId},
+            {"objective", objective}, {"maxQueueCount", 3}, {"suffix", "_" + std::to_string(id)},
+            {"conditions", conditions}, {"customers", customers}, {"orderInterval", 1.0},
+            {"orders", Json::array({{{"orderIds", {1100}}}})}};
+  }
+
+  // Boots the game and opens the level scene, showing its target screen.
+  void Open(const Json& level) {
+    const int id = level["id"].get<int>();
+    const auto file = dir.path() / "LevelsData" / ("level_1_" + std::to_string(id) + ".json");
+    std::ofstream(file, std::ios::trunc) << level.dump();
+    app::SimOptions o;
+    o.chapter = 1;
+    o.level = id;
+    o.assets = dir.path();
+    runner = std::make_unique<app::LevelRunner>(o);
+    std::string error;
+    ASSERT_TRUE(runner->Setup(&error)) << error;
+    MessageManager::observer = [this](const Message& m) { heard.push_back(m.type); };
+  }
+
+  // Opens the level and waits for the target screen to hand over to the HUD.
+  void OpenAndPlay(const Json& level) {
+    Open(level);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(RunUntil([&] { return MainState() == "PlayState" && !Main()->IsTransitioning(); }, 5));
+    Frames(1);  // the HUD's first frame
+  }
+
+  Engine& engine() { return runner->engine(); }
+  GameController* session() { return GameController::TryInstance(); }
+  DataController* save() { return DataController::TryInstance(); }
+  LevelDataController* levels() { return LevelDataController::TryInstance(); }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine().Frame(kStep);
+  }
+  // Seconds of real time (the game clock follows at the time scale).
+  void RunReal(double seconds) { Frames(static_cast<int>(seconds / kStep + 0.5)); }
+  bool RunUntil(const std::function<bool()>& done, double maxRealSeconds) {
+    for (int i = 0; i < static_cast<int>(maxRealSeconds / kStep); ++i) {
+      if (done()) return true;
+      engine().Frame(kStep);
+    }
+    return done();
+  }
+
+  ScreenStateMachine* Main() { return Machine(kMain); }
+  ScreenStateMachine* Sub() { return Machine(kSub); }
+  ScreenStateMachine* Machine(const char* path) {
+    for (Scene* s : engine().Scenes().LoadedScenes())
+      if (GameObject* o = s->Find(path)) return o->GetComponent<ScreenStateMachine>();
+    return nullptr;
+  }
+  std::string MainState() { return Main() ? Main()->CurrentStateName() : "?"; }
+  std::string SubState() { return Sub() ? Sub()->CurrentStateName() : "?"; }
+  // Waits until `machine` shows `state` and has finished changing to it.
+  bool WaitForScreen(const char* machinePath, const std::string& state, double maxSeconds = 10) {
+    return RunUntil(
+        [&] {
+          ScreenStateMachine* m = Machine(machinePath);
+          return m && m->CurrentStateName() == state && !m->IsTransitioning();
+        },
+        maxSeconds);
+  }
+
+  GameObject* Find(const std::string& path) { return engine().Scenes().Find(path); }
+  template <class T>
+  T* Get(const std::string& path) {
+    GameObject* o = Find(path);
+    return o ? o->GetComponent<T>() : nullptr;
+  }
+  bool Press(const std::string& path) { return Button::PressByPath(engine(), path); }
+
+  int Heard(PellMessageType type) const {
+    int n = 0;
+    for (auto t : heard) n += t == type;
+    return n;
+  }
+  int Played(const std::string& clip) const {
+    int n = 0;
+    for (const auto& s : sounds) n += s == clip;
+    return n;
+  }
+
+  TempDir dir;
+  std::unique_ptr<app::LevelRunner> runner;
+  std::vector<PellMessageType> heard;
+  std::vector<std::string> sounds;
+  std::vector<std::string> events;
+  std::vector<std::string> loads;
+  std::vector<std::string> warnings;
+  Log::Sink previousSink;
+};
+
+}  // namespace hotel::test
