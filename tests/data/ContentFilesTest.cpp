@@ -84,7 +84,7 @@ TEST(ContentFiles, EveryTableParsesWithTheEngineReader) {
         json doc = json::parse(ReadText(entry.path()), nullptr, /*allow_exceptions=*/false);
         EXPECT_TRUE(doc.is_object()) << entry.path() << " is not a JSON object";
     }
-    EXPECT_GE(tables, 23);  // one hotel, twenty levels, boosts, helpers
+    EXPECT_GE(tables, 65);  // three hotels, twenty levels each, boosts, helpers
 }
 
 TEST(ContentFiles, ShippedTablesPassValidation) {
@@ -188,7 +188,28 @@ INSTANTIATE_TEST_SUITE_P(
                      "", "", "boost Magic (4000000) is missing"},
         PlantedFault{"BrokenJson", "boost_data.json", nullptr, "\"boosts\": [", "\"boosts\": [[", "invalid JSON"},
         PlantedFault{"CatalogueDrift", "CONTENT.md", nullptr, "| 1303 | Grill | KebabMachine | 3 |",
-                     "| 1303 | Grill | KebabMachine | 4 |", "unlock 4 but the table says 3"}),
+                     "| 1303 | Grill | KebabMachine | 4 |", "unlock 4 but the table says 3"},
+        PlantedFault{"StageMachineNotOpenYet", "LevelsData/level_2_2.json",
+                     [](json& j) { j["customers"][0]["preCheckOut"] = 1; }, "", "",
+                     "preCheckOut needs a SouvenirStall open at level 2"},
+        PlantedFault{"RefillStationTakesTheWrongSupply", "CONTENT.md", nullptr,
+                     "| 2308 | Souvenir Crate | SouvenirRefillMachine | 8 | 2160 | 2306 |",
+                     "| 2308 | Souvenir Crate | SouvenirRefillMachine | 8 | 2100 | 2306 |", "is refilled by 2160"},
+        PlantedFault{"NothingMakesTheSupply", "CONTENT.md", nullptr, "| 2307 | Gift Workshop | KebabMachine | 8 | 2160 |",
+                     "| 2307 | Gift Workshop | KebabMachine | 8 | 2110 |", "no machine makes supply 2160"},
+        PlantedFault{"TwoMachinesForOneStage", "CONTENT.md", nullptr, "| 3305 | Flower Garden | FlowerGarden |",
+                     "| 3305 | Flower Garden | Fireplace |", "all serve preCheckIn"},
+        PlantedFault{"ServiceWithoutPicture", "CONTENT.md", nullptr, "| 2170 | Taxi Ride | 2170 | 2309 |",
+                     "| 2171 | Taxi Ride | 2170 | 2309 |", "serves 2170, which is not listed under Services"},
+        PlantedFault{"SceneMachineDriftsFromTheCatalogue", "scenes/Hotel_2.json",
+                     [](json& j) {
+                       for (auto& o : j["objects"])
+                         if (o["name"] == "TaxiStand") o["components"][0]["itemId"] = 2600;
+                     },
+                     "", "", "TaxiStand: itemId 2600, the catalogue says 2170"},
+        PlantedFault{"MorePottedFlowersThanTheShelfHolds", "LevelsData/level_3_8.json",
+                     [](json& j) { j["orders"] = json::array({{{"orderIds", {3170}}}}); }, "", "",
+                     "but the shelf holds 2 and nothing makes more"}),
     [](const testing::TestParamInfo<PlantedFault>& info) { return info.param.name; });
 
 }  // namespace

@@ -900,6 +900,117 @@ def check_level(rep, path, lvl, hotel, summary):
                     len(customers), total_orders, conds, sorted(set(flat)), arrive))
 
 
+# ---------------------------------------------------------------- scenes
+
+def scene_components(objects, out, path=""):
+    for o in objects or []:
+        if not isinstance(o, dict):
+            continue
+        name = f"{path}/{o.get('name', '?')}" if path else str(o.get("name", "?"))
+        for c in o.get("components", []) or []:
+            if isinstance(c, dict):
+                out.append((name, c))
+        scene_components(o.get("children"), out, name)
+
+
+def check_scene(rep, assets, hotel):
+    """The hotel's level scene places the machines of its table with the catalogue's items."""
+    path = os.path.join(assets, "scenes", hotel.data["sceneName"] + ".json")
+    if not os.path.exists(path):
+        rep.warn(path, "no level scene for this hotel")
+        return
+    scene = load_json(rep, path)
+    if not isinstance(scene, dict):
+        return
+    comps = []
+    scene_components(scene.get("objects"), comps)
+    by_object = {name: c for name, c in comps if isinstance(c.get("id"), int) and c.get("type") in MACHINE_KINDS}
+    placed = set()
+    for name, c in comps:
+        kind = c.get("type")
+        if kind == "RestRoom":
+            rid = c.get("id")
+            placed.add(rid)
+            if rid not in hotel.rooms:
+                rep.error(path, f"{name}: room {rid} is not a room of hotel {hotel.id}")
+            clean = c.get("cleanRoomId")
+            if hotel.kinds.get(clean) != "CleanRoom":
+                rep.error(path, f"{name}: cleanRoomId {clean} is not a cleaning station")
+            elif c.get("cleanItemId") != hotel.machine_rows[clean].get("_item"):
+                rep.error(path, f"{name}: cleanItemId {c.get('cleanItemId')} but station {clean} hands out {hotel.machine_rows[clean].get('_item')}")
+            continue
+        if kind == "CustomerFactory":
+            desk = c.get("receiptTableId")
+            if hotel.kinds.get(desk) != "ReceptionDesk":
+                rep.error(path, f"{name}: receiptTableId {desk} is not the reception desk")
+            continue
+        if kind not in MACHINE_KINDS or not isinstance(c.get("id"), int):
+            continue
+        mid = c["id"]
+        placed.add(mid)
+        row = hotel.machine_rows.get(mid)
+        if row is None:
+            rep.error(path, f"{name}: machine {mid} is not in the catalogue of hotel {hotel.id}")
+            continue
+        if row.get("kind") != kind:
+            rep.error(path, f"{name}: a {kind}, but the catalogue lists {mid} as a {row.get('kind')}")
+            continue
+        item, inp = row.get("_item"), row.get("_input")
+        if kind == "CheeseMachine":
+            if c.get("itemId") != [item] or c.get("conditionItemId") != [inp]:
+                rep.error(path, f"{name}: turns {c.get('conditionItemId')} into {c.get('itemId')}, the catalogue says [{inp}] into [{item}]")
+        elif kind in POT_KINDS:
+            if c.get("freshItemId") != item or c.get("rottenItemId") != inp:
+                rep.error(path, f"{name}: pots {c.get('freshItemId')}/{c.get('rottenItemId')}, the catalogue says {item}/{inp}")
+        elif kind == "TakeAwayMachine":
+            src = by_object.get(c.get("productionObject"))
+            if not src or src.get("id") != inp:
+                rep.error(path, f"{name}: collects from {c.get('productionObject')}, the catalogue says machine {inp}")
+        elif kind == "SouvenirRefillMachine":
+            target = by_object.get(c.get("refillMachine"))
+            if c.get("itemId") != item or not target or target.get("id") != inp:
+                rep.error(path, f"{name}: takes {c.get('itemId')} to {c.get('refillMachine')}, the catalogue says {item} to machine {inp}")
+        elif item is not None and c.get("itemId") != item:
+            rep.error(path, f"{name}: itemId {c.get('itemId')}, the catalogue says {item}")
+        if kind in ("ToppingMachine", "AutoCooker") and c.get("conditionItemId") != inp:
+            rep.error(path, f"{name}: needs {c.get('conditionItemId')}, the catalogue says {inp}")
+        if kind in SERVICE_KINDS and hotel.kinds.get(c.get("receiptTableId")) != "ReceptionDesk":
+            rep.error(path, f"{name}: receiptTableId {c.get('receiptTableId')} is not the reception desk")
+    for mid, kind in hotel.kinds.items():
+        if kind != "ReceptionDesk" and mid not in placed:
+            rep.error(path, f"machine {mid} ({hotel.machine_rows[mid].get('name')}) is not in the scene")
+    for rid in hotel.rooms:
+        if rid not in placed:
+            rep.error(path, f"room {rid} is not in the scene")
+    # Every item a guest can want, the assistant can carry or a sign can show has its template.
+    foods, pictures = {}, set()
+    template_comps = []
+    templates = scene.get("templates") if isinstance(scene.get("templates"), dict) else {}
+    scene_components([t for t in templates.values() if isinstance(t, dict)], template_comps)
+    for name, c in template_comps:
+        base = c.get("foodBase") if isinstance(c.get("foodBase"), dict) else {}
+        if c.get("type") == "Food":
+            foods[base.get("foodId")] = c.get("isThrowable", True)
+        elif c.get("type") == "HotelProduct":
+            pictures.add(base.get("foodId"))
+    for pid, p in hotel.products.items():
+        if pid not in pictures:
+            rep.error(path, f"product {pid} has no picture template")
+        if pid not in foods:
+            rep.error(path, f"product {pid} has no carried-item template")
+        elif pid in hotel.pot_places and foods[pid]:
+            rep.error(path, f"potted product {pid} must not be throwable: it goes on the room's window pot")
+    for sid in hotel.services:
+        if sid not in pictures:
+            rep.error(path, f"service {sid} has no picture template")
+    for rid in hotel.rooms:
+        if rid not in pictures:
+            rep.error(path, f"room {rid} has no sign template")
+    for mid, row in hotel.machine_rows.items():
+        if hotel.kinds.get(mid) in ("CleanRoom", "SouvenirRefillMachine", "KebabMachine", "FloatStorage") and row.get("_item") not in foods:
+            rep.error(path, f"the item {row.get('_item')} of machine {mid} has no carried-item template")
+
+
 # ---------------------------------------------------------------- small tables
 
 def check_boosts(rep, assets, hotels, levels):
@@ -987,6 +1098,8 @@ def main(argv):
     catalogue_path = os.path.join(assets, "CONTENT.md")
     cat = parse_catalogue(rep, catalogue_path)
     check_catalogue(rep, catalogue_path, cat, hotels)
+    for hotel in hotels.values():
+        check_scene(rep, assets, hotel)
     summary = []
     for (c, i), (path, lvl) in sorted(levels.items()):
         check_level(rep, path, lvl, hotels[c], summary)

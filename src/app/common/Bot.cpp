@@ -345,6 +345,8 @@ class PlanningBot : public Player {
     // A wilted pot, for a machine that repots it.
     for (auto* p : v.windowPots)
       if (p->rottenItemId == item && p->HoldsRotten() && !Planned(p)) return Queue(runner, v, p, item, 0);
+    for (auto* s : v.shelves)
+      if (s->rottenItemId == item && HoldsPot(s, item) && !Planned(s)) return Queue(runner, v, s, item, 0);
     return false;
   }
 
