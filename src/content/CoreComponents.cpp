@@ -1,6 +1,5 @@
 #include "content/ComponentLists.h"
 #include "content/ItemUnlockGate.h"
-#include "core/AutoChangeWorld.h"
 #include "core/EventManager.h"
 #include "core/LoadSceneController.h"
 #include "core/MessageManager.h"
@@ -43,7 +42,6 @@ void RegisterCoreComponents(ComponentRegistry& r) {
   r.Register<LoadSceneController>("LoadSceneController");
   r.Register<SceneLoaderComponent>("SceneLoader");
   r.Register<VersionText>("VersionText");
-  r.Register<AutoChangeWorld>("AutoChangeWorld");
   auto& actions = UiActions::Global();
   actions.RegisterMethod<SceneLoaderComponent>(
       "SceneLoader.OnClickLoadScene", [](SceneLoaderComponent& l, const std::string& scene) { l.OnClickLoadScene(scene); });
