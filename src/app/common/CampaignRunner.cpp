@@ -28,6 +28,10 @@ constexpr int kHotels = 3;
 constexpr double kDay = 86400;
 // Waiting for hearts: the wall clock jumps this far between frames.
 constexpr double kHeartWaitStep = 60;
+// The lobby's own screen, whose buttons lead to the play panel and the hotel list.
+constexpr const char* kLobby = "LobbyCanvas/LobbyStates/LobbyState";
+// Between two presses in the lobby: its panels open and close with short animations.
+constexpr double kPressGap = 0.5;
 // Virtual real time without a level starting or a screen changing after which the
 // campaign is stuck (a screen it cannot get past).
 constexpr double kStuckSeconds = 3 * 3600;
@@ -59,11 +63,50 @@ GameObject* OverlayState(Scene& menu, std::string* name) {
   for (auto* m : machines) {
     if (m->gameObject().name != "SubCanvas" || m->IsTransitioning()) continue;
     const std::string state = m->CurrentStateName();
-    if (state.empty()) return nullptr;
+    if (state.empty() || state == "EmptyState") return nullptr;
     *name = state;
     return m->gameObject().Find(state);
   }
   return nullptr;
+}
+
+// A pop-up the lobby shows outside its overlay machine (the level reward, the
+// progress box): a root object of the scene with a panel of its own.
+GameObject* FindPopup(Scene& menu) {
+  for (const char* name : {"BoxRewardPanel", "PopupHolder", "LevelReward"})
+    for (auto& root : menu.roots())
+      if (GameObject* found = root->name == name ? root.get() : root->Find(name); found && found->activeInHierarchy())
+        return found;
+  return nullptr;
+}
+
+// The first hotel with a level still to win, or 0.
+int NextHotel() {
+  auto* levels = LevelDataController::TryInstance();
+  if (!levels) return 0;
+  for (int hotel = 1; hotel <= kHotels; ++hotel)
+    if (levels->GetLatestLevelDoneByHotel(hotel) < levels->GetTotalHotelLevels(hotel)) return hotel;
+  return 0;
+}
+
+// Presses one picker of the play panel whose boost is wanted and not yet picked (or
+// picked and not wanted); false when the pickers are as wanted.
+bool PressBoostPickers(GameObject* panel, const std::vector<std::string>& wanted) {
+  auto* levels = LevelDataController::TryInstance();
+  if (!levels) return false;
+  for (const char* name : {"MoveSpeed", "WorkSpeed", "DoubleCoin"}) {
+    BoostType type{};
+    BoostByName(name, &type);
+    const bool want = std::find(wanted.begin(), wanted.end(), name) != wanted.end();
+    const bool picked = std::find(levels->boosts.begin(), levels->boosts.end(), type) != levels->boosts.end();
+    if (want == picked) continue;
+    GameObject* boosts = panel->Find("Panel/Boosts");
+    if (Button* b = FindButton(boosts, {name})) {
+      b->Press();
+      return true;
+    }
+  }
+  return false;
 }
 
 bool AllHotelsDone() {
@@ -117,6 +160,7 @@ bool RunCampaign(const SimOptions& options, std::ostream& out, std::string* erro
   int heartsBefore = -1;  // hearts while the lobby showed, before play was pressed
   Ref<GameController> session, reported;
   double lastProgress = 0;
+  double lastPress = -1e9;
   std::string lastView;
   std::string stuckAt;
 
@@ -147,7 +191,8 @@ bool RunCampaign(const SimOptions& options, std::ostream& out, std::string* erro
     if (s) {
       if (s->phase() != GameController::Phase::Over || reported.Get() == s) {
         // The bot plays through the driver; at the end, the screen's own button leaves.
-        if (reported.Get() == s) {
+        if (reported.Get() == s && now() - lastPress >= 1) {
+          lastPress = now();
           if (runner.Showing("WinState")) runner.PressButton("LevelCanvas/MainStates/WinState/Panel/ContinueButton");
           else if (runner.Showing("LoseState")) runner.PressButton("LevelCanvas/MainStates/LoseState/Panel/QuitButton");
         }
@@ -176,6 +221,9 @@ bool RunCampaign(const SimOptions& options, std::ostream& out, std::string* erro
     std::string overlay;
     GameObject* state = OverlayState(*active, &overlay);
     if (data && (!state || overlay == "PlayPanelState")) heartsBefore = data->Heart();
+    const double t = now();
+    if (t - lastPress < kPressGap) continue;
+    lastPress = t;
     if (state && overlay == "RefillEnergyState") {
       if (data && data->Heart() <= 0 && data->UnlimitedHeartDuration() <= 0) {
         WallClock::Advance(kHeartWaitStep);
@@ -183,28 +231,45 @@ bool RunCampaign(const SimOptions& options, std::ostream& out, std::string* erro
         lastProgress = now();
         continue;
       }
-      if (Button* close = FindButton(state, {"CloseButton", "Close"})) close->Press();
+      if (Button* close = FindButton(state, {"CloseButton"})) close->Press();
       continue;
     }
     if (state && overlay == "PlayPanelState") {
-      if (!options.boosts.empty()) PickBoosts(runner, options.boosts, nullptr);
-      if (Button* play = FindButton(state, {"PlayButton", "Play"})) play->Press();
+      if (GameObject* shop = engine.Scenes().Find("BuyBoostPanel")) {
+        // A boost out of stock: bought for gems as a player would, or given up.
+        if (Button* b = FindButton(shop, {"GemButton", "CloseButton"})) b->Press();
+        continue;
+      }
+      if (PressBoostPickers(state, options.boosts)) continue;
+      if (Button* play = FindButton(state, {"PlayButton"})) play->Press();
+      continue;
+    }
+    if (state && overlay == "SelectHotelState") {
+      const int hotel = NextHotel();
+      const std::string name = "Hotel" + std::to_string(hotel);
+      if (Button* b = hotel > 0 ? FindButton(state, {name.c_str()}) : nullptr) b->Press();
+      else if (Button* close = FindButton(state, {"CloseButton"})) close->Press();
       continue;
     }
     if (state) {
-      if (Button* b = FindButton(state, {"ContinueButton", "ClaimButton", "CollectButton", "OkButton", "CloseButton"}))
+      if (Button* b = FindButton(state, {"NextButton", "OkButton", "ContinueButton", "ClaimButton", "CloseButton"}))
         b->Press();
       continue;
     }
-    if (Button* play = FindButton(active->Find("Canvas") ? active->Find("Canvas") : nullptr, {"PlayButton"})) {
-      play->Press();
+    if (GameObject* popup = FindPopup(*active)) {
+      if (Button* b = FindButton(popup, {"ClaimButton", "CollectButton", "ContinueButton", "OkButton", "CloseButton"}))
+        b->Press();
       continue;
     }
-    for (auto& root : active->roots())
-      if (Button* play = FindButton(root.get(), {"PlayButton"})) {
-        play->Press();
-        break;
-      }
+    // The shown hotel is finished: its play button does nothing, the hotel list leads on.
+    auto* levels = LevelDataController::TryInstance();
+    const bool hotelDone = levels && levels->currentLevel &&
+                           LevelDataController::IsLevelWon(levels->currentLevel->chapter, levels->currentLevel->id);
+    if (hotelDone) {
+      if (Button* b = FindButton(engine.Scenes().Find(kLobby), {"HotelButton"})) b->Press();
+      continue;
+    }
+    if (Button* play = FindButton(engine.Scenes().Find(kLobby), {"PlayButton"})) play->Press();
   }
 
   auto* data = DataController::TryInstance();
