@@ -292,6 +292,29 @@ void DataController::SetUnlimitedHeartDuration(int value) {
   SaveData();
 }
 
+void DataController::SetHeartRefill(int heart, double heartTimeStamp) {
+  if (!gameData) return;
+  gameData->heart = std::clamp(heart, 0, MAX_ENERGY);
+  gameData->heartTimeStamp = heartTimeStamp;
+  if (auto* bus = MessageManager::Instance()) bus->SendMessage(Message(PellMessageType::OnDataChange));
+  SaveData();
+}
+
+bool DataController::PayLevelReward(int chapter, int id, int coins, const std::function<void(GameData&)>& alsoPay) {
+  LevelState* state = GetLevelById(chapter, id);
+  if (!state) {
+    Log::Warning("level " + std::to_string(chapter) + "_" + std::to_string(id) + " is not in the save; nothing paid");
+    return false;
+  }
+  if (state->level == 1) return false;
+  state->level = 1;
+  gameData->coin = ClampToInt(static_cast<std::int64_t>(gameData->coin) + std::max(0, coins));
+  gameData->heart = std::min(MAX_ENERGY, std::max(0, gameData->heart) + 1);
+  if (alsoPay) alsoPay(*gameData);
+  SaveData();
+  return true;
+}
+
 // ---- items, levels, boosts ----
 
 bool DataController::HasItem(int id) const { return gameData && gameData->GetItem(id); }

@@ -53,6 +53,14 @@ class DataController : public Singleton<DataController>, public TutorialRecords 
   void SetHeart(int value);
   int UnlimitedHeartDuration() const;
   void SetUnlimitedHeartDuration(int value);  // at least 0, stamped now, saved
+  // The refill clock's result, as it computed it (no restamp of its own): clamped to
+  // 0..MAX_ENERGY; announces OnDataChange; saved.
+  void SetHeartRefill(int heart, double heartTimeStamp);
+  // Marks a just-won level and pays for it (its coins, one heart without restarting
+  // the refill period, and whatever `alsoPay` adds) in one save, so that a game closed
+  // at any moment holds all of it or none. False, paying nothing, when the level is
+  // unknown or already won.
+  bool PayLevelReward(int chapter, int id, int coins, const std::function<void(GameData&)>& alsoPay = {});
 
   bool HasItem(int id) const;
   // A saved level above the item's maximum (its upgradeDuration length) is lowered to it.
