@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
   level.assets = options->assets;
   level.data = options->data.empty() ? DefaultDataFolder() : options->data;
   level.seed = options->seed;
+  level.saveGeneration = options->saveGeneration;
   app::LevelRunner runner(level, /*fixWallClock=*/false);
   if (!runner.Setup(&error)) {
     std::fprintf(stderr, "hotel: %s\n", error.c_str());
@@ -93,10 +94,10 @@ int main(int argc, char** argv) {
   if (!options->bot.empty()) {
     runner.engine().AddSystem<PlayerAtTheWindow>(runner, app::MakeBot(options->bot, options->seed));
   } else if (!options->script.empty()) {
-    auto text = AtomicFile::Read(options->script, &error);
+    auto text = app::ReadScriptFile(options->script, &error);
     auto script = text ? app::ParseScript(*text, &error) : std::nullopt;
     if (!script) {
-      std::fprintf(stderr, "hotel: bad script '%s': %s\n", options->script.c_str(), error.c_str());
+      std::fprintf(stderr, "hotel: %s\n", error.c_str());
       return 2;
     }
     runner.engine().AddSystem<PlayerAtTheWindow>(runner, std::make_unique<app::ScriptPlayer>(*script));

@@ -34,7 +34,8 @@ const char* GameUsage() {
          "  --quit-after S             quit after S seconds\n"
          "  --bot NAME                 let a bot play (expert, casual): a demonstration\n"
          "  --script FILE              play the taps of a simulator script (tests, pictures)\n"
-         "  --profile                  at the end, print the CPU time per frame of logic and drawing\n";
+         "  --profile                  at the end, print the CPU time per frame of logic and drawing\n"
+         "  --save-generation N        start from the Nth older save (0 the newest, up to 4)\n";
 }
 
 std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args, std::string* error) {
@@ -55,7 +56,7 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
       continue;
     }
     static constexpr const char* kKnown[] = {"--level", "--assets", "--data", "--seed", "--screenshot-after",
-                                             "--quit-after", "--bot", "--script"};
+                                             "--quit-after", "--bot", "--script", "--save-generation"};
     if (std::find(std::begin(kKnown), std::end(kKnown), a) == std::end(kKnown))
       return fail("unknown option '" + a + "'");
     if (i + 1 >= args.size()) return fail(a + " needs a value");
@@ -76,6 +77,9 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
       o.screenshotFile = args[++i];
     } else if (a == "--script") {
       o.script = v;
+    } else if (a == "--save-generation") {
+      if (!ParseNumber(v, &o.saveGeneration) || o.saveGeneration < 0 || o.saveGeneration > 4)
+        return fail("--save-generation wants 0 (the newest save) to 4, got '" + v + "'");
     } else if (a == "--bot") {
       if (v != "expert" && v != "casual") return fail("unknown bot '" + v + "' (expert, casual)");
       o.bot = v;
@@ -84,6 +88,7 @@ std::optional<GameOptions> ParseGameOptions(const std::vector<std::string>& args
         return fail("--quit-after wants seconds (above 0, at most 86400), got '" + v + "'");
     }
   }
+  if (!o.script.empty() && !o.bot.empty()) return fail("--script and --bot both play the level; give one of them");
   return o;
 }
 

@@ -20,6 +20,7 @@ struct GameOptions {
   double quitAfter = 0;          // seconds of real time; 0: until closed
   std::string bot;               // empty: the player plays
   std::filesystem::path script;  // taps to play instead of the player
+  int saveGeneration = 0;        // which save of the history to start from; 0 the newest
   bool profile = false;
   bool help = false;
 };

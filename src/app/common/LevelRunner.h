@@ -12,6 +12,10 @@ class GameObject;
 class GameController;
 }  // namespace hotel
 
+namespace hotel {
+class DataFolderLock;
+}
+
 namespace hotel::app {
 
 class LevelRunner;
@@ -61,6 +65,8 @@ class LevelRunner {
 
   // Taps as a finger would (the machine must be selectable and active).
   bool TapItem(int itemId);
+  // A machine or room with that item id is in the loaded scenes.
+  bool HasItem(int itemId) const;
   bool TapNamed(const std::string& name);
   GameObject* FindNamed(const std::string& name) const;
   // The second-chance answers a screen's buttons give.
@@ -69,11 +75,14 @@ class LevelRunner {
   // Presses a button by its object path, as a finger on it would.
   bool PressButton(const std::string& path);
   bool SecondChanceShown() const;
+  // Empty, or why the trace file is incomplete (a write failed: disk full, closed pipe).
+  std::string TraceError();
 
  private:
   void Frame();
   void TraceCounters();
   SimOptions options_;
+  std::unique_ptr<DataFolderLock> lock_;  // outlives the engine, which writes the folder
   std::unique_ptr<Engine> engine_;
   std::ofstream trace_;
   std::string lastCounters_;

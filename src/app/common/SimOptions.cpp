@@ -21,7 +21,8 @@ const char* SimUsage() {
          "                {\"onScreen\": \"SecondChanceState\", \"press\": \"PATH\"}\n"
          "  --bot NAME    a player that taps by itself: expert, casual, idle\n"
          "  --trace FILE  one JSON line per bus message and counter change\n"
-         "  --runs N      play N seeds from --seed on and report the win rate and averages\n";
+         "  --runs N      play N seeds from --seed on and report the win rate and averages\n"
+         "  --save-generation N  start from the Nth older save in --data (0 the newest, up to 4)\n";
 }
 
 bool ParseLevelName(const std::string& text, int* chapter, int* level) {
@@ -69,6 +70,9 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, 
       o.bot = v;
     } else if (a == "--trace") {
       o.trace = v;
+    } else if (a == "--save-generation") {
+      if (!ParseNumber(v, &o.saveGeneration) || o.saveGeneration < 0 || o.saveGeneration > 4)
+        return fail("--save-generation wants 0 (the newest save) to 4, got '" + v + "'");
     } else if (a == "--runs") {
       if (!ParseNumber(v, &o.runs) || o.runs < 1 || o.runs > 100000) return fail("--runs wants 1 to 100000, got '" + v + "'");
     } else {
@@ -76,6 +80,7 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, 
     }
   }
   if (!haveLevel) return fail("--level is required");
+  if (!o.script.empty() && !o.bot.empty()) return fail("--script and --bot both play the level; give one of them");
   return o;
 }
 

@@ -20,6 +20,7 @@ struct SimOptions {
   std::string bot;
   std::filesystem::path trace;
   int runs = 1;
+  int saveGeneration = 0;  // which save of the history to start from; 0 the newest
   bool help = false;
 };
 
