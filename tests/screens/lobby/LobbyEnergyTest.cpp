@@ -105,3 +105,61 @@ TEST_F(LobbyEnergy, AnOutOfRangeSaveIsClampedWithALogLine) {
 
 }  // namespace
 }  // namespace hotel::test
+
+namespace hotel::test {
+namespace {
+
+class CurrencyBar : public LobbyWorld {
+ protected:
+  CurrencyState* bar() { return CurrencyState::Instance(); }
+};
+
+TEST_F(CurrencyBar, ScreensShowThePanelsTheyNeedAndPutThePreviousOnesBack) {
+  OpenLobby();
+  RunReal(0.2);
+  EXPECT_EQ(bar()->ActiveStates(), "GemCoinEnergy");
+  bar()->ChangeState("EnergyGemState", true);
+  RunReal(0.1);
+  EXPECT_EQ(bar()->ActiveStates(), "GemEnergy");
+  bar()->ChangeState("CoinState", true);
+  RunReal(0.1);
+  EXPECT_EQ(bar()->ActiveStates(), "Coin");
+  bar()->ReturnToPreviousState();
+  EXPECT_EQ(bar()->ActiveStates(), "GemEnergy");
+  bar()->ReturnToPreviousState();
+  EXPECT_EQ(bar()->ActiveStates(), "GemCoinEnergy");
+  // A screen that closes before its own view applied leaves the bar as it was.
+  bar()->ChangeState("", true);
+  bar()->ReturnToPreviousState();
+  RunReal(0.1);
+  EXPECT_EQ(bar()->ActiveStates(), "GemCoinEnergy");
+  // Popping past the bottom leaves the panels alone.
+  for (int i = 0; i < 5; ++i) bar()->ReturnToPreviousState();
+  bar()->ChangeState("GemState", false);
+  for (int i = 0; i < 5; ++i) bar()->ReturnToPreviousState();
+  EXPECT_EQ(bar()->ActiveStates(), "Gem");
+}
+
+TEST_F(CurrencyBar, ThePlusButtonOpensTheRefillOnlyWhenAHeartIsMissing) {
+  Boot();
+  OpenLobby();
+  RunReal(1.5);
+  bar()->OnClickBuyEnergy();
+  RunReal(0.1);
+  EXPECT_EQ(SubState(), "") << "a full stock";
+  data()->SetHeart(4);
+  data()->SetUnlimitedHeartDuration(7200);
+  RunReal(1.1);
+  bar()->OnClickBuyEnergy();
+  RunReal(0.1);
+  EXPECT_EQ(SubState(), "") << "unlimited energy runs";
+  EXPECT_EQ(TextAt("CurrencyCanvas/CurrencyBar/EnergyPanel/CountDown").substr(0, 3), "119");
+  EXPECT_NE(Find("CurrencyCanvas/CurrencyBar/EnergyPanel/Unlimited"), nullptr);
+  data()->SetUnlimitedHeartDuration(0);
+  RunReal(1.1);
+  bar()->OnClickBuyEnergy();
+  EXPECT_TRUE(WaitForSub("RefillEnergyState"));
+}
+
+}  // namespace
+}  // namespace hotel::test
