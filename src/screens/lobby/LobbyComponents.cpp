@@ -11,6 +11,7 @@
 #include "screens/lobby/LobbyEffect.h"
 #include "screens/lobby/LobbyState.h"
 #include "screens/lobby/NewHotelState.h"
+#include "screens/lobby/NoCoinPanel.h"
 #include "screens/lobby/OpenPlayPanel.h"
 #include "screens/lobby/PendingFeatureState.h"
 #include "screens/lobby/PlayPanelState.h"
@@ -68,6 +69,8 @@ void RegisterLobbyActions(UiActions& a) {
   Bind(a, "ComingSoonState.OnClickOk", &ComingSoonState::OnClickOk);
   Bind(a, "PendingFeatureState.OnClickClose", &PendingFeatureState::OnClickClose);
   Bind(a, "BoxRewardPanel.OnClickClaim", &BoxRewardPanel::OnClickClaim);
+  Bind(a, "NoCoinPanel.OnClickPurchase", &NoCoinPanel::OnClickPurchase);
+  Bind(a, "NoCoinPanel.OnClickClose", &NoCoinPanel::OnClickClose);
   a.RegisterMethod<WorldMapController>("WorldMapController.OnClickLevel",
                                        [](WorldMapController& m, const std::string& arg) {
                                          m.OnClickLevel(IntArgument(arg, 0));
@@ -94,6 +97,7 @@ void RegisterLobbyComponents(ComponentRegistry& registry) {
   registry.Register<ComingSoonState>("ComingSoonState");
   registry.Register<PendingFeatureState>("PendingFeatureState");
   registry.Register<BoxRewardPanel>("BoxRewardPanel");
+  registry.Register<NoCoinPanel>("NoCoinPanel");
   registry.Register<AutoChangeWorld>("AutoChangeWorld");
   RegisterLobbyActions(UiActions::Global());
 }

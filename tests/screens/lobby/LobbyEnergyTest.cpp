@@ -163,3 +163,37 @@ TEST_F(CurrencyBar, ThePlusButtonOpensTheRefillOnlyWhenAHeartIsMissing) {
 
 }  // namespace
 }  // namespace hotel::test
+
+namespace hotel::test {
+namespace {
+
+class NoCoins : public LobbyWorld {};
+
+TEST_F(NoCoins, MissingCoinsAreBoughtWithGemsAndTheUpgradeGoesAhead) {
+  OpenLobby([&] {
+    data()->SetCoin(300);
+    data()->SetGem(11);
+  });
+  int upgrades = 0;
+  Template* panel = TemplateLibrary::Of(*engine)->Find("NoCoinPanel");
+  // An upgrade of 1250 coins and 2 gems: 950 coins missing, 10 gems for them, 12 in all.
+  NoCoinPanel* p = NoCoinPanel::Open(panel, Find("PopupCanvas/Popups"), 1250 - 300, 2, [&] { ++upgrades; });
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(TextAt("PopupCanvas/Popups/NoCoinPanel/Panel/PurchaseButton/Gems"), "10");
+  EXPECT_EQ(TextAt("PopupCanvas/Popups/NoCoinPanel/Panel/Have"), "300");
+  ASSERT_TRUE(Press("PopupCanvas/Popups/NoCoinPanel/Panel/PurchaseButton"));
+  EXPECT_EQ(upgrades, 0) << "11 gems are not enough";
+  data()->SetGem(12);
+  ASSERT_TRUE(Press("PopupCanvas/Popups/NoCoinPanel/Panel/PurchaseButton"));
+  EXPECT_EQ(upgrades, 1);
+  EXPECT_EQ(data()->Coin(), 0);
+  EXPECT_EQ(data()->Gem(), 0);
+  Press("PopupCanvas/Popups/NoCoinPanel/Panel/PurchaseButton");
+  EXPECT_EQ(upgrades, 1);
+  EXPECT_EQ(NoCoinPanel::GemsFor(1), 1);
+  EXPECT_EQ(NoCoinPanel::GemsFor(100), 1);
+  EXPECT_EQ(NoCoinPanel::GemsFor(101), 2);
+}
+
+}  // namespace
+}  // namespace hotel::test
