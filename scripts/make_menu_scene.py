@@ -548,7 +548,8 @@ def main():
         level_screens = json.load(f)
     templates = {
         "PopupHolder": {"name": "PopupHolder", "components": [{"type": "QueuePopup"}, {"type": "PopupHolder"}]},
-        "AutoChangeWorld": {"name": "AutoChangeWorld", "components": [{"type": "QueuePopup"}, {"type": "AutoChangeWorld"}]},
+        "AutoChangeWorld": {"name": "AutoChangeWorld", "components": [
+            {"type": "QueuePopup"}, {"type": "AutoChangeWorld", "lobby": "LobbyCanvas/LobbyStates/LobbyState"}]},
         "BoxRewardPanel": box_reward_panel(),
         "SuggestPlay": suggest_play(),
         "NoCoinPanel": no_coin_panel(),

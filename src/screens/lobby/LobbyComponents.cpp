@@ -4,7 +4,6 @@
 #include "content/ComponentLists.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/ui/UiActions.h"
-#include "screens/lobby/AutoChangeWorld.h"
 #include "screens/lobby/BoxRewardPanel.h"
 #include "screens/lobby/ComingSoonState.h"
 #include "screens/lobby/CurrencyState.h"
@@ -45,6 +44,9 @@ void RegisterLobbyActions(UiActions& a) {
   Bind(a, "LobbyState.OnClickFreeGem", &LobbyState::OnClickFreeGem);
   Bind(a, "LobbyState.OnClickEvents", &LobbyState::OnClickEvents);
   Bind(a, "LobbyState.OnClickRewards", &LobbyState::OnClickRewards);
+  a.RegisterMethod<LobbyState>("LobbyState.ChangeWorldWithDelay", [](LobbyState& s, const std::string& arg) {
+    s.ChangeWorldWithDelay(IntArgument(arg, LobbyState::worldIndex));
+  });
   Bind(a, "OpenPlayPanel.OnClickPlay", &OpenPlayPanel::OnClickPlay);
   Bind(a, "CurrencyState.OnClickBuyEnergy", &CurrencyState::OnClickBuyEnergy);
 
@@ -98,7 +100,6 @@ void RegisterLobbyComponents(ComponentRegistry& registry) {
   registry.Register<PendingFeatureState>("PendingFeatureState");
   registry.Register<BoxRewardPanel>("BoxRewardPanel");
   registry.Register<NoCoinPanel>("NoCoinPanel");
-  registry.Register<AutoChangeWorld>("AutoChangeWorld");
   RegisterLobbyActions(UiActions::Global());
 }
 
