@@ -31,10 +31,10 @@ int main(int argc, char** argv) {
   }
   std::vector<app::ScriptAction> script;
   if (!options->script.empty()) {
-    auto text = AtomicFile::Read(options->script, &error);
+    auto text = app::ReadScriptFile(options->script, &error);
     auto parsed = text ? app::ParseScript(*text, &error) : std::nullopt;
     if (!parsed) {
-      std::fprintf(stderr, "hotel: bad script '%s': %s\n", options->script.c_str(), error.c_str());
+      std::fprintf(stderr, "hotel: %s\n", error.c_str());
       return 2;
     }
     script = std::move(*parsed);

@@ -45,10 +45,10 @@ int main(int argc, char** argv) {
   }
   std::vector<ScriptAction> script;
   if (!options->script.empty()) {
-    auto text = AtomicFile::Read(options->script, &error);
-    if (!text) return Refuse("cannot read the script '" + options->script.string() + "'" + (error.empty() ? "" : ": " + error));
+    auto text = ReadScriptFile(options->script, &error);
+    if (!text) return Refuse(error);
     auto parsed = ParseScript(*text, &error);
-    if (!parsed) return Refuse("bad script '" + options->script.string() + "': " + error);
+    if (!parsed) return Refuse(error);
     script = std::move(*parsed);
   }
   Log::SetQuiet(true);
@@ -66,6 +66,17 @@ int main(int argc, char** argv) {
     if (!o.bot.empty()) player = MakeBot(o.bot, o.seed);
     else player = std::make_unique<ScriptPlayer>(script);
     results.push_back(runner.Play(player.get()));
+    if (const std::string traceError = runner.TraceError(); !traceError.empty()) {
+      std::fprintf(stderr, "hotel-sim: %s\n", traceError.c_str());
+      return 2;
+    }
+    if (auto* scripted = dynamic_cast<ScriptPlayer*>(player.get()); scripted && !scripted->unknownTargets().empty()) {
+      std::cout << results.back().ToJson() << std::endl;
+      std::string names;
+      for (const auto& t : scripted->unknownTargets()) names += (names.empty() ? "" : ", ") + t;
+      std::fprintf(stderr, "hotel-sim: the script taps what the level does not have: %s\n", names.c_str());
+      return 2;
+    }
     if (options->runs > 1) Progress(run + 1, options->runs);
   }
 

@@ -16,7 +16,12 @@ constexpr int kMaxBaseDepth = 8;
 Json LoadSceneFile(const std::string& name, std::vector<std::string>& errors) {
   auto text = Engine::Current().Assets().LoadText("scenes/" + name);
   if (!text) return nullptr;
-  Json doc = Json::parse(*text, nullptr, false);
+  std::string why;
+  Json doc = ParseJsonBounded(*text, &why);
+  if (doc.is_discarded()) {
+    errors.push_back("scene file '" + name + "': " + why);
+    return nullptr;
+  }
   if (!doc.is_object()) {
     errors.push_back("scene file '" + name + "' is not a JSON object");
     return nullptr;

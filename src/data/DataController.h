@@ -12,6 +12,8 @@
 
 namespace hotel {
 
+class SaveHistory;
+
 // Controllers that start once the save has loaded and that do not exist yet; each
 // fills its hook when it is written. Called in this order, after the one-shot events.
 struct SaveDependants {
@@ -42,6 +44,9 @@ class DataController : public Singleton<DataController>, public TutorialRecords 
   double timeStamp = 0;      // game time of the last save
 
   static SaveDependants& Dependants();
+  // The save generation the next load starts from: 0 the newest, 1 the one before it,
+  // and so on (SaveHistory); the player's way back to an earlier save.
+  static int& StartGeneration();
 
   int Coin() const;
   void SetCoin(std::int64_t value);  // clamped to 0..2147483647, saved
@@ -78,8 +83,10 @@ class DataController : public Singleton<DataController>, public TutorialRecords 
 
   // Writes the file (replacing it whole), then restarts the cloud-copy delay.
   void SaveData();
-  // Reads, decodes and reconciles the file; a new game when it is missing, and when it
-  // cannot be used, after keeping it aside. True when a saved game was loaded.
+  // Reads, decodes and reconciles the newest usable save generation. A generation that
+  // cannot be read cleanly (damaged, a field missing or unreadable, a value no writer
+  // produces, content this game did not write) is kept aside and the next older one
+  // tried; a new game only when none is usable. True when a saved game was loaded.
   bool LoadData();
   // A new game built from the tables; the next save writes it.
   void ResetData();
@@ -100,6 +107,10 @@ class DataController : public Singleton<DataController>, public TutorialRecords 
 
  private:
   static Routine StartUp(Ref<DataController> self);
+  // One generation read cleanly, or nullopt with the reason (empty when it is absent).
+  // `changed`: it reads cleanly but its digest is not one this game recorded.
+  std::optional<GameData> ReadSaveGeneration(const SaveHistory& history, int n, std::string* problem,
+                                             bool* changed) const;
   void StartLoading();
   void StartDependants();
   RoutineHandle loading_;

@@ -116,6 +116,11 @@ const std::vector<OptionRow>& Table() {
          return (ParseSeconds(v, &o.quitAfter) && o.quitAfter > 0) ||
                 Fail(why, "--quit-after wants seconds (above 0, at most 86400), got '" + v + "'");
        })},
+      {"--save-generation", "N", true, true, "start from the Nth older save in the data folder (0 the newest, up to 4)",
+       WithValue("--save-generation", [](const std::string& v, AppOptions& o, std::string* why) {
+         return (ParseNumber(v, &o.saveGeneration) && o.saveGeneration >= 0 && o.saveGeneration <= 4) ||
+                Fail(why, "--save-generation wants 0 (the newest save) to 4, got '" + v + "'");
+       })},
       {"--profile", "", true, false, "at the end, print the CPU time per frame of logic and drawing",
        [](const std::vector<std::string>&, std::size_t&, AppOptions& o, std::string*) { return o.profile = true; }},
   };
@@ -157,6 +162,10 @@ std::optional<AppOptions> ParseAppOptions(Program program, const std::vector<std
       if (error) *error = why;
       return std::nullopt;
     }
+  }
+  if (!o.script.empty() && !o.bot.empty()) {
+    if (error) *error = "--script and --bot both play the level; give one of them";
+    return std::nullopt;
   }
   return o;
 }

@@ -22,6 +22,7 @@ struct AppOptions {
   std::string bot;               // empty: a person (window) or the script (simulator) plays
   std::filesystem::path script;  // taps to play
   std::vector<std::string> boosts;  // picked on the play panel before the level
+  int saveGeneration = 0;        // which save of the history to start from; 0 the newest
   // Window only.
   double screenshotAfter = 0;    // seconds of real time, with screenshotFile
   std::filesystem::path screenshotFile;

@@ -16,6 +16,7 @@
 #include "machines/MachineBase.h"
 #include "platform/DateTime.h"
 #include "platform/Engine.h"
+#include "platform/DataFolderLock.h"
 #include "platform/Log.h"
 #include "platform/Template.h"
 #include "platform/input/InputSystem.h"
@@ -82,6 +83,12 @@ bool LevelRunner::StartEngine(std::string* error) {
     if (error) *error = why;
     return false;
   };
+  if (!options_.data.empty()) {
+    std::string why;
+    lock_ = DataFolderLock::Acquire(options_.data, &why);
+    if (!lock_) return fail(why);
+  }
+  DataController::StartGeneration() = options_.saveGeneration;
   if (fixWallClock_) WallClock::SetFixed(DateTime::FromSecondsSince2000(9.5e8, DateTimeKind::Utc), 0);
   EngineOptions eo;
   eo.seed = options_.seed;
@@ -139,6 +146,12 @@ bool LevelRunner::Setup(std::string* error) {
   Frame();
   if (!session()) return fail("the level scene '" + sceneName + "' has no session controller");
   return true;
+}
+
+std::string LevelRunner::TraceError() {
+  if (options_.trace.empty()) return {};
+  trace_.flush();
+  return trace_ ? std::string() : "writing the trace file '" + options_.trace.string() + "' failed";
 }
 
 void LevelRunner::Frame() {
@@ -217,6 +230,16 @@ bool LevelRunner::TapItem(int itemId) {
     scene->FindComponents(machines);
     for (auto* m : machines)
       if (m->id == itemId) return SelectionInput::Of(*engine_)->SelectObject(&m->gameObject());
+  }
+  return false;
+}
+
+bool LevelRunner::HasItem(int itemId) const {
+  for (Scene* scene : engine_->Scenes().LoadedScenes()) {
+    std::vector<MachineBase*> machines;
+    scene->FindComponents(machines);
+    for (auto* m : machines)
+      if (m->id == itemId) return true;
   }
   return false;
 }

@@ -12,6 +12,10 @@ class GameObject;
 class GameController;
 }  // namespace hotel
 
+namespace hotel {
+class DataFolderLock;
+}
+
 namespace hotel::app {
 
 class LevelRunner;
@@ -78,6 +82,8 @@ class LevelRunner {
 
   // Taps as a finger would (the machine must be selectable and active).
   bool TapItem(int itemId);
+  // A machine or room with that item id is in the loaded scenes.
+  bool HasItem(int itemId) const;
   bool TapNamed(const std::string& name);
   GameObject* FindNamed(const std::string& name) const;
   // The second-chance answers a screen's buttons give.
@@ -88,11 +94,14 @@ class LevelRunner {
   bool SecondChanceShown() const;
   // A screen state or a scene of that name shows, settled (no transition, no scene change).
   bool Showing(const std::string& screenOrScene) const;
+  // Empty, or why the trace file is incomplete (a write failed: disk full, closed pipe).
+  std::string TraceError();
 
  private:
   bool StartEngine(std::string* error);
   void TraceCounters();
   SimOptions options_;
+  std::unique_ptr<DataFolderLock> lock_;  // outlives the engine, which writes the folder
   std::unique_ptr<Engine> engine_;
   std::ofstream trace_;
   std::string lastCounters_;

@@ -21,6 +21,11 @@ void ScriptPlayer::OnFrame(LevelRunner& runner) {
                                                         : runner.TapNamed(std::get<std::string>(a.tap));
     if (!hit) {
       ++missed_;
+      const bool known = std::holds_alternative<int>(a.tap) ? runner.HasItem(std::get<int>(a.tap))
+                                                            : runner.FindNamed(std::get<std::string>(a.tap)) != nullptr;
+      if (!known)
+        unknown_.push_back(std::holds_alternative<int>(a.tap) ? std::to_string(std::get<int>(a.tap))
+                                                               : "'" + std::get<std::string>(a.tap) + "'");
       Log::Warning("script: nothing to tap for " +
                    (std::holds_alternative<int>(a.tap) ? std::to_string(std::get<int>(a.tap)) : std::get<std::string>(a.tap)) +
                    " at " + std::to_string(a.at));

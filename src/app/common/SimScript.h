@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <variant>
@@ -16,6 +18,17 @@ struct ScriptAction {
   bool isPress() const { return !onScreen.empty(); }
 };
 
+// The screens a script can answer by name.
+inline constexpr const char* kScriptScreens[] = {
+    "Splash", "Menu", "TargetState", "PlayState", "PauseState", "QuitState", "ViolateState",
+    "SecondChanceState", "AdsSecondChanceState", "WinState", "LoseState", "PlayPanelState",
+    "RefillEnergyState", "UpgradePanelState", "SettingState"};
+// The most actions a script holds.
+inline constexpr std::size_t kMaxScriptActions = 100000;
+
+// A script file's text: nullopt with a message naming the file and the reason (missing,
+// not a regular file, too large, unreadable).
+std::optional<std::string> ReadScriptFile(const std::filesystem::path& path, std::string* error);
 // Parses a script's JSON text; nullopt with a message naming the bad entry.
 std::optional<std::vector<ScriptAction>> ParseScript(const std::string& text, std::string* error);
 
