@@ -483,6 +483,29 @@ def box_reward_panel():
     return obj(base, [stretch(), image("rect", DIM, True), comp], [panel])
 
 
+def no_coin_panel():
+    base = "NoCoinPanel"
+    p = base + "/Panel"
+    panel = obj("Panel", [rt([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], (0, -20), (540, 440)), image("roundrect", CREAM, True)], [
+        label("Title", "Not enough coins", 34, (0, -44), (480, 50), INK, True, anchor=(0.5, 1)),
+        label("NeedCaption", "Missing", 24, (-110, -120), (200, 40), INK, False, anchor=(0.5, 1)),
+        icon("NeedIcon", "🪙", (40, -120), 44, anchor=(0.5, 1)),
+        label("Need", "0", 28, (150, -120), (160, 40), INK, True, anchor=(0.5, 1), align=3),
+        label("HaveCaption", "You have", 24, (-110, -180), (200, 40), INK, False, anchor=(0.5, 1)),
+        icon("HaveIcon", "🪙", (40, -180), 44, anchor=(0.5, 1)),
+        label("Have", "0", 28, (150, -180), (160, 40), INK, True, anchor=(0.5, 1), align=3),
+        label("Offer", "Use gems for the missing coins and upgrade now", 20, (0, -240), (480, 40), INK, False,
+              anchor=(0.5, 1)),
+        obj("PurchaseButton", [rt([0.5, 0], [0.5, 0], [0.5, 0.5], (0, 70), (240, 80)), image("roundrect", GREEN, True),
+                               button("NoCoinPanel.OnClickPurchase", base)],
+            [label("Gems", "0", 30, (22, 0), (150, 60), WHITE, True), icon("Icon", "💎", (-70, 0), 44)]),
+        close_button(base, "NoCoinPanel.OnClickClose"),
+    ])
+    comp = {"type": "NoCoinPanel", "coinNeedText": p + "/Need", "coinRealText": p + "/Have",
+            "gemText": p + "/PurchaseButton/Gems", "openClip": "panel_open"}
+    return obj(base, [stretch(), image("rect", DIM, True), comp, anim()], [panel])
+
+
 def suggest_play():
     return obj("SuggestPlay", [rt([0.5, 1], [0.5, 1], [0.5, 0], (0, 6), (240, 96))], [
         obj("Bubble", [rt([0.5, 0], [0.5, 0], [0.5, 0], (0, 0), (220, 50)), image("roundrect", DARK)],
@@ -525,9 +548,11 @@ def main():
         level_screens = json.load(f)
     templates = {
         "PopupHolder": {"name": "PopupHolder", "components": [{"type": "QueuePopup"}, {"type": "PopupHolder"}]},
-        "AutoChangeWorld": {"name": "AutoChangeWorld", "components": [{"type": "QueuePopup"}, {"type": "AutoChangeWorld"}]},
+        "AutoChangeWorld": {"name": "AutoChangeWorld", "components": [
+            {"type": "QueuePopup"}, {"type": "AutoChangeWorld", "lobby": "LobbyCanvas/LobbyStates/LobbyState"}]},
         "BoxRewardPanel": box_reward_panel(),
         "SuggestPlay": suggest_play(),
+        "NoCoinPanel": no_coin_panel(),
         "CoinProp": prop("CoinProp", "🪙"), "GemProp": prop("GemProp", "💎"), "HeartProp": prop("HeartProp", "❤️"),
         "UnlimitedProp": prop("UnlimitedProp", "💖"), "AddEffect": prop("AddEffect", "✨", 56),
         "BoxProp": prop("BoxProp", "📦", 56),

@@ -4,13 +4,13 @@
 #include "content/ComponentLists.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/ui/UiActions.h"
-#include "screens/lobby/AutoChangeWorld.h"
 #include "screens/lobby/BoxRewardPanel.h"
 #include "screens/lobby/ComingSoonState.h"
 #include "screens/lobby/CurrencyState.h"
 #include "screens/lobby/LobbyEffect.h"
 #include "screens/lobby/LobbyState.h"
 #include "screens/lobby/NewHotelState.h"
+#include "screens/lobby/NoCoinPanel.h"
 #include "screens/lobby/OpenPlayPanel.h"
 #include "screens/lobby/PendingFeatureState.h"
 #include "screens/lobby/PlayPanelState.h"
@@ -44,6 +44,9 @@ void RegisterLobbyActions(UiActions& a) {
   Bind(a, "LobbyState.OnClickFreeGem", &LobbyState::OnClickFreeGem);
   Bind(a, "LobbyState.OnClickEvents", &LobbyState::OnClickEvents);
   Bind(a, "LobbyState.OnClickRewards", &LobbyState::OnClickRewards);
+  a.RegisterMethod<LobbyState>("LobbyState.ChangeWorldWithDelay", [](LobbyState& s, const std::string& arg) {
+    s.ChangeWorldWithDelay(IntArgument(arg, LobbyState::worldIndex));
+  });
   Bind(a, "OpenPlayPanel.OnClickPlay", &OpenPlayPanel::OnClickPlay);
   Bind(a, "CurrencyState.OnClickBuyEnergy", &CurrencyState::OnClickBuyEnergy);
 
@@ -68,6 +71,8 @@ void RegisterLobbyActions(UiActions& a) {
   Bind(a, "ComingSoonState.OnClickOk", &ComingSoonState::OnClickOk);
   Bind(a, "PendingFeatureState.OnClickClose", &PendingFeatureState::OnClickClose);
   Bind(a, "BoxRewardPanel.OnClickClaim", &BoxRewardPanel::OnClickClaim);
+  Bind(a, "NoCoinPanel.OnClickPurchase", &NoCoinPanel::OnClickPurchase);
+  Bind(a, "NoCoinPanel.OnClickClose", &NoCoinPanel::OnClickClose);
   a.RegisterMethod<WorldMapController>("WorldMapController.OnClickLevel",
                                        [](WorldMapController& m, const std::string& arg) {
                                          m.OnClickLevel(IntArgument(arg, 0));
@@ -94,7 +99,7 @@ void RegisterLobbyComponents(ComponentRegistry& registry) {
   registry.Register<ComingSoonState>("ComingSoonState");
   registry.Register<PendingFeatureState>("PendingFeatureState");
   registry.Register<BoxRewardPanel>("BoxRewardPanel");
-  registry.Register<AutoChangeWorld>("AutoChangeWorld");
+  registry.Register<NoCoinPanel>("NoCoinPanel");
   RegisterLobbyActions(UiActions::Global());
 }
 

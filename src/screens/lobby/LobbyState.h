@@ -21,6 +21,19 @@ class LobbyEffect;
 class ScreenStateMachine;
 struct BoxReward;
 
+// The buttons a player (or the simulator) presses in the "Menu" scene, by object path
+// (the full list is in scripts/make_menu_scene.py, which writes the scene):
+//   LobbyCanvas/LobbyStates/LobbyState/PlayButton            the next level
+//   LobbyCanvas/LobbyStates/LobbyState/HotelButton           hotel selection
+//   CurrencyCanvas/CurrencyBar/EnergyPanel/PlusButton        the refill panel
+//   SubCanvas/PlayPanelState/Panel/PlayButton                play (takes a heart)
+//   SubCanvas/PlayPanelState/Panel/Boosts/MoveSpeed|WorkSpeed|DoubleCoin
+//   SubCanvas/RefillEnergyState/Panel/GemButton, .../CloseButton
+//   SubCanvas/SelectHotelState/Panel/Hotels/Hotel<N>, .../CloseButton
+//   SubCanvas/NewHotelState/Panel/NextButton, SubCanvas/ComingSoonState/Panel/OkButton
+//   PopupCanvas/Popups/BoxRewardPanel/Panel/ClaimButton      the progress box
+//   SubCanvas/<screen>/Panel/OkButton                        closes a coming-soon screen
+//
 // The lobby between levels: the shown hotel's map, the play button with the next
 // level's number, the currency bar, the side buttons and the progress box. When it
 // comes up it catches the hearts up, pays the level just won and shows the pop-ups

@@ -105,3 +105,95 @@ TEST_F(LobbyEnergy, AnOutOfRangeSaveIsClampedWithALogLine) {
 
 }  // namespace
 }  // namespace hotel::test
+
+namespace hotel::test {
+namespace {
+
+class CurrencyBar : public LobbyWorld {
+ protected:
+  CurrencyState* bar() { return CurrencyState::Instance(); }
+};
+
+TEST_F(CurrencyBar, ScreensShowThePanelsTheyNeedAndPutThePreviousOnesBack) {
+  OpenLobby();
+  RunReal(0.2);
+  EXPECT_EQ(bar()->ActiveStates(), "GemCoinEnergy");
+  bar()->ChangeState("EnergyGemState", true);
+  RunReal(0.1);
+  EXPECT_EQ(bar()->ActiveStates(), "GemEnergy");
+  bar()->ChangeState("CoinState", true);
+  RunReal(0.1);
+  EXPECT_EQ(bar()->ActiveStates(), "Coin");
+  bar()->ReturnToPreviousState();
+  EXPECT_EQ(bar()->ActiveStates(), "GemEnergy");
+  bar()->ReturnToPreviousState();
+  EXPECT_EQ(bar()->ActiveStates(), "GemCoinEnergy");
+  // A screen that closes before its own view applied leaves the bar as it was.
+  bar()->ChangeState("", true);
+  bar()->ReturnToPreviousState();
+  RunReal(0.1);
+  EXPECT_EQ(bar()->ActiveStates(), "GemCoinEnergy");
+  // Popping past the bottom leaves the panels alone.
+  for (int i = 0; i < 5; ++i) bar()->ReturnToPreviousState();
+  bar()->ChangeState("GemState", false);
+  for (int i = 0; i < 5; ++i) bar()->ReturnToPreviousState();
+  EXPECT_EQ(bar()->ActiveStates(), "Gem");
+}
+
+TEST_F(CurrencyBar, ThePlusButtonOpensTheRefillOnlyWhenAHeartIsMissing) {
+  Boot();
+  OpenLobby();
+  RunReal(1.5);
+  bar()->OnClickBuyEnergy();
+  RunReal(0.1);
+  EXPECT_EQ(SubState(), "") << "a full stock";
+  data()->SetHeart(4);
+  data()->SetUnlimitedHeartDuration(7200);
+  RunReal(1.1);
+  bar()->OnClickBuyEnergy();
+  RunReal(0.1);
+  EXPECT_EQ(SubState(), "") << "unlimited energy runs";
+  EXPECT_EQ(TextAt("CurrencyCanvas/CurrencyBar/EnergyPanel/CountDown").substr(0, 3), "119");
+  EXPECT_NE(Find("CurrencyCanvas/CurrencyBar/EnergyPanel/Unlimited"), nullptr);
+  data()->SetUnlimitedHeartDuration(0);
+  RunReal(1.1);
+  bar()->OnClickBuyEnergy();
+  EXPECT_TRUE(WaitForSub("RefillEnergyState"));
+}
+
+}  // namespace
+}  // namespace hotel::test
+
+namespace hotel::test {
+namespace {
+
+class NoCoins : public LobbyWorld {};
+
+TEST_F(NoCoins, MissingCoinsAreBoughtWithGemsAndTheUpgradeGoesAhead) {
+  OpenLobby([&] {
+    data()->SetCoin(300);
+    data()->SetGem(11);
+  });
+  int upgrades = 0;
+  Template* panel = TemplateLibrary::Of(*engine)->Find("NoCoinPanel");
+  // An upgrade of 1250 coins and 2 gems: 950 coins missing, 10 gems for them, 12 in all.
+  NoCoinPanel* p = NoCoinPanel::Open(panel, Find("PopupCanvas/Popups"), 1250 - 300, 2, [&] { ++upgrades; });
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(TextAt("PopupCanvas/Popups/NoCoinPanel/Panel/PurchaseButton/Gems"), "10");
+  EXPECT_EQ(TextAt("PopupCanvas/Popups/NoCoinPanel/Panel/Have"), "300");
+  ASSERT_TRUE(Press("PopupCanvas/Popups/NoCoinPanel/Panel/PurchaseButton"));
+  EXPECT_EQ(upgrades, 0) << "11 gems are not enough";
+  data()->SetGem(12);
+  ASSERT_TRUE(Press("PopupCanvas/Popups/NoCoinPanel/Panel/PurchaseButton"));
+  EXPECT_EQ(upgrades, 1);
+  EXPECT_EQ(data()->Coin(), 0);
+  EXPECT_EQ(data()->Gem(), 0);
+  Press("PopupCanvas/Popups/NoCoinPanel/Panel/PurchaseButton");
+  EXPECT_EQ(upgrades, 1);
+  EXPECT_EQ(NoCoinPanel::GemsFor(1), 1);
+  EXPECT_EQ(NoCoinPanel::GemsFor(100), 1);
+  EXPECT_EQ(NoCoinPanel::GemsFor(101), 2);
+}
+
+}  // namespace
+}  // namespace hotel::test

@@ -265,3 +265,38 @@ TEST_F(LobbyFlow, TheMapShowsPassedCurrentAndLockedLevels) {
 
 }  // namespace
 }  // namespace hotel::test
+
+namespace hotel::test {
+namespace {
+
+// The scene changes carried out, as in the game: the lobby opens the level, the level
+// comes back to the lobby, and the reward is paid there.
+class LobbyScenes : public LobbyWorld {
+ protected:
+  LobbyScenes() { ScreenServices::Reset(); }
+  std::string Active() {
+    Scene* s = engine->Scenes().GetActiveScene();
+    return s ? s->name() : "";
+  }
+};
+
+TEST_F(LobbyScenes, TheLobbyOpensTheLevelAndTheWinComesBackToIt) {
+  OpenLobby([&] { WinLevels(1, 2); });
+  RunReal(1.5);
+  ASSERT_TRUE(Press(std::string(kLobby) + "PlayButton"));
+  ASSERT_TRUE(RunUntil([&] { return Active() == "Hotel_1_3"; }, 3));
+  EXPECT_EQ(LobbyState::Find(), nullptr);
+  ASSERT_TRUE(levels()->currentLevel);
+  EXPECT_EQ(levels()->currentLevel->id, 3);
+  // As the win screen leaves it.
+  JustWon(1, 3, 75);
+  ScreenServices::LoadScene("Menu", false);
+  ASSERT_TRUE(RunUntil([&] { return Active() == "Menu" && LobbyState::Find(); }, 3));
+  RunReal(4);
+  EXPECT_TRUE(LevelDataController::IsLevelWon(1, 3));
+  EXPECT_EQ(data()->Coin(), 75);
+  EXPECT_EQ(TextAt(std::string(kLobby) + "PlayButton/LevelText"), "4");
+}
+
+}  // namespace
+}  // namespace hotel::test

@@ -32,6 +32,7 @@
 #include "platform/ui/Text.h"
 #include "screens/level/ScreenServices.h"
 #include "screens/lobby/CurrencyState.h"
+#include "screens/lobby/NoCoinPanel.h"
 #include "screens/lobby/LobbyState.h"
 #include "screens/lobby/QueuePopupController.h"
 #include "support/TempDir.h"
