@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/common/Bot.h"
+#include "app/common/CampaignRunner.h"
 #include "app/common/LevelRunner.h"
 #include "app/common/ScriptPlayer.h"
 #include "app/common/SimOptions.h"
@@ -18,7 +19,7 @@ using namespace hotel::app;
 namespace {
 
 int Refuse(const std::string& why) {
-  std::fprintf(stderr, "hotel-sim: %s\n%s", why.c_str(), SimUsage());
+  std::fprintf(stderr, "hotel-sim: %s\n%s", why.c_str(), SimUsage().c_str());
   return 2;
 }
 
@@ -39,7 +40,7 @@ int main(int argc, char** argv) {
   auto options = ParseSimOptions(args, &error);
   if (!options) return Refuse(error);
   if (options->help) {
-    std::fputs(SimUsage(), stdout);
+    std::fputs(SimUsage().c_str(), stdout);
     return 0;
   }
   std::vector<ScriptAction> script;
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
     script = std::move(*parsed);
   }
   Log::SetQuiet(true);
+  if (options->campaign) return RunCampaign(*options, std::cout, &error) ? 0 : Refuse(error);
 
   std::vector<LevelResult> results;
   for (int run = 0; run < options->runs; ++run) {
@@ -59,6 +61,7 @@ int main(int argc, char** argv) {
     if (run > 0) o.trace.clear();
     LevelRunner runner(o);
     if (!runner.Setup(&error)) return Refuse(error);
+    if (!o.boosts.empty() && !PickBoosts(runner, o.boosts, &error)) return Refuse(error);
     std::unique_ptr<Player> player;
     if (!o.bot.empty()) player = MakeBot(o.bot, o.seed);
     else player = std::make_unique<ScriptPlayer>(script);

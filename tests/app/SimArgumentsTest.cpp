@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "app/common/Bot.h"
+#include "app/common/GameOptions.h"
 #include "app/common/SimOptions.h"
 #include "app/common/SimScript.h"
 
@@ -121,6 +123,50 @@ TEST(SimScript, TheSimulatorExitsWithStatusTwoOnScriptErrors) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << c.args << ": " << out;
     EXPECT_NE(out.find(c.says), std::string::npos) << c.args << ": " << out;
   }
+}
+
+}  // namespace
+}  // namespace hotel::app
+
+namespace hotel::app {
+namespace {
+
+TEST(SimArguments, TakesBoostsAndTheCampaign) {
+  std::string error;
+  auto o = ParseSimOptions({"--level", "1_4", "--boost", "MoveSpeed", "--boost", "DoubleCoin"}, &error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->boosts, (std::vector<std::string>{"MoveSpeed", "DoubleCoin"}));
+  o = ParseSimOptions({"--campaign", "--bot", "expert", "--days", "2.5", "--data", "/tmp/d"}, &error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_TRUE(o->campaign);
+  EXPECT_DOUBLE_EQ(o->days, 2.5);
+  const std::vector<std::vector<std::string>> bad = {
+      {"--campaign"},                                   // no bot
+      {"--campaign", "--bot", "genius"},
+      {"--campaign", "--bot", "expert", "--days", "0"},
+      {"--campaign", "--bot", "expert", "--days", "x"},
+      {"--campaign", "--bot", "expert", "--level", "1_1"},
+      {"--level", "1_1", "--boost", "Magic"},           // used in play, not picked before
+      {"--level", "1_1", "--boost"},
+      {"--level", "1_1", "--screenshot-after", "1", "x.png"},  // the window's option
+  };
+  for (const auto& args : bad) {
+    EXPECT_FALSE(ParseSimOptions(args, &error)) << testing::PrintToString(args);
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+TEST(GameArguments, TakeEveryBotTheSimulatorTakesAndRefuseOthers) {
+  std::string error;
+  for (const char* bot : {"expert", "casual", "idle"}) {
+    EXPECT_TRUE(ParseGameOptions({"--bot", bot}, &error)) << bot << ": " << error;
+    EXPECT_TRUE(ParseSimOptions({"--level", "1_1", "--bot", bot}, &error)) << bot << ": " << error;
+    EXPECT_TRUE(MakeBot(bot, 1)) << bot;
+  }
+  EXPECT_FALSE(ParseGameOptions({"--bot", "Expert"}, &error));
+  EXPECT_NE(error.find("unknown bot"), std::string::npos) << error;
+  EXPECT_EQ(MakeBot("genius", 1), nullptr);
+  EXPECT_FALSE(ParseGameOptions({"--runs", "3"}, &error)) << "the simulator's option";
 }
 
 }  // namespace

@@ -13,6 +13,8 @@ class ScriptPlayer : public Player {
   explicit ScriptPlayer(std::vector<ScriptAction> actions);
   void OnFrame(LevelRunner& runner) override;
   bool AnswerSecondChance(LevelRunner& runner) override;
+  // Presses for other screens and scenes ("WinState", "Splash"), once each, in order.
+  void OnAnyFrame(LevelRunner& runner) override;
   // Taps that named nothing tappable (for the simulator's warnings).
   int missedTaps() const { return missed_; }
   // Tap targets the level did not have at all (item ids, object names): script errors.

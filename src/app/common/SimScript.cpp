@@ -43,7 +43,11 @@ std::optional<std::vector<ScriptAction>> ParseScript(const std::string& text, st
         return fail(where + "\"press\" must name a button");
       a.onScreen = e["onScreen"].get<std::string>();
       if (std::find(std::begin(kScriptScreens), std::end(kScriptScreens), a.onScreen) == std::end(kScriptScreens))
-        return fail(where + "no screen '" + a.onScreen + "' to answer (the screens are: SecondChanceState)");
+      {
+        std::string known;
+        for (const char* n : kScriptScreens) known += (known.empty() ? "" : ", ") + std::string(n);
+        return fail(where + "no screen '" + a.onScreen + "' to answer (the screens are: " + known + ")");
+      }
       a.press = e["press"].get<std::string>();
     } else {
       if (!e.contains("at") || !e["at"].is_number()) return fail(where + "\"at\" must be a number of seconds");

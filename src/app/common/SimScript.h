@@ -19,7 +19,10 @@ struct ScriptAction {
 };
 
 // The screens a script can answer by name.
-inline constexpr const char* kScriptScreens[] = {"SecondChanceState"};
+inline constexpr const char* kScriptScreens[] = {
+    "Splash", "Menu", "TargetState", "PlayState", "PauseState", "QuitState", "ViolateState",
+    "SecondChanceState", "AdsSecondChanceState", "WinState", "LoseState", "PlayPanelState",
+    "RefillEnergyState", "UpgradePanelState", "SettingState"};
 // The most actions a script holds.
 inline constexpr std::size_t kMaxScriptActions = 100000;
 

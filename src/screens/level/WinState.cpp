@@ -58,7 +58,12 @@ void WinState::OnEnter() {
     for (const auto& child : marker->children()) screen_tools::SetActive(child.get(), listed);
     screen_tools::SetText(BonusLabel(marker), "");
     screen_tools::SetSprite(marker->GetComponent<Image>(), conditionOffSprites, static_cast<int>(i));
+    // A condition the level does not have leaves no empty frame behind.
+    if (Image* frame = marker->GetComponent<Image>()) frame->SetEnabled(listed);
   }
+  const auto* session = GameController::TryInstance();
+  screen_tools::SetText(goalText.Get(), screen_tools::GoalLine(currentLevel, session ? session->GetObjectiveGain() : 0));
+  screen_tools::SetText(placeText.Get(), screen_tools::LevelPlace(currentLevel));
 
   InitiatePanel(1);
 
