@@ -17,7 +17,7 @@ namespace hotel::server {
 
 struct ServerConfig {
   std::string host = "127.0.0.1";
-  int port = 8080;  // 0: any free port
+  int port = 8765;  // 0: any free port
   std::string signingKey;
   std::int64_t tokenSeconds = 3600;  // lifetime of a login's access token
   std::string appId;                 // when set, logins must name it

@@ -144,7 +144,7 @@ std::optional<std::string> SigningKey(const Options& o, bool postgres) {
 int Serve(const Options& o) {
   std::string error;
   ServerConfig config;
-  auto port = Number(o, "--port", 8080, 0, 65535, &error);
+  auto port = Number(o, "--port", 8765, 0, 65535, &error);
   auto seconds = port ? Number(o, "--token-seconds", 3600, 1, 30LL * 24 * 3600, &error) : std::nullopt;
   auto threads = seconds ? Number(o, "--threads", 32, 1, 1024, &error) : std::nullopt;
   if (!threads) {

@@ -15,6 +15,9 @@ class RemoteConfig {
 
   // This run's fetch has ended with fresh values activated.
   virtual bool FetchFinishedThisRun() const = 0;
+  // This run's fetch has ended, with fresh values or without (no server, an error):
+  // what the boot waits for before the splash.
+  virtual bool FetchEndedThisRun() const { return FetchFinishedThisRun(); }
   // The active value for `key`, or nullopt when the service holds none.
   virtual std::optional<std::string> GetValue(const std::string& key) const = 0;
   // Every active value (those of the last successful activation, even from an
@@ -31,6 +34,7 @@ class RemoteConfig {
 class OfflineRemoteConfig final : public RemoteConfig {
  public:
   bool FetchFinishedThisRun() const override { return false; }
+  bool FetchEndedThisRun() const override { return false; }
   std::optional<std::string> GetValue(const std::string&) const override { return std::nullopt; }
   std::map<std::string, std::string> AllValues() const override { return {}; }
 };
