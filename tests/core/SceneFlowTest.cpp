@@ -13,7 +13,7 @@
 #include "core/AdSource.h"
 #include "core/GameController.h"
 #include "core/LoadSceneController.h"
-#include "core/RemoteConfigController.h"
+#include "services/RemoteConfigController.h"
 #include "core/SceneController.h"
 #include "data/DataController.h"
 #include "data/LevelDataController.h"

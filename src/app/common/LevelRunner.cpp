@@ -5,7 +5,7 @@
 
 #include "app/common/LevelDriver.h"
 #include "content/SceneLoader.h"
-#include "core/RemoteConfigController.h"
+#include "services/RemoteConfigController.h"
 #include "core/SceneController.h"
 #include "core/GameController.h"
 #include "core/MessageManager.h"
