@@ -18,6 +18,7 @@
 #include "platform/Engine.h"
 #include "platform/DataFolderLock.h"
 #include "platform/Log.h"
+#include "platform/Settings.h"
 #include "platform/Template.h"
 #include "platform/input/InputSystem.h"
 #include "platform/navigation/NavigationSystem.h"
@@ -69,6 +70,7 @@ LevelRunner::~LevelRunner() {
   MessageManager::observer = nullptr;
   engine_.reset();
   if (fixWallClock_) WallClock::ClearFixed();
+  if (offline_) Settings::Override(std::nullopt);
 }
 
 GameController* LevelRunner::session() const { return GameController::TryInstance(); }
@@ -96,6 +98,17 @@ bool LevelRunner::StartEngine(std::string* error) {
   eo.dataDir = options_.data;
   engine_ = std::make_unique<Engine>(eo);
   Engine& e = *engine_;
+  if (fixWallClock_) {
+    // The simulator plays offline unless the environment names a server: answers that
+    // arrive on the machine's own time would make two runs of one seed differ.
+    BuildSettings s = Settings::Current();
+    for (auto [env, url] : {std::pair{"HOTEL_API_BASE_URL", &s.apiBaseUrl},
+                            std::pair{"HOTEL_API_TEST_BASE_URL", &s.apiTestBaseUrl},
+                            std::pair{"HOTEL_BACKEND_BASE_URL", &s.backendBaseUrl}})
+      if (!std::getenv(env)) url->clear();
+    Settings::Override(s);
+    offline_ = true;
+  }
   // First in the input phase: its taps are handled in the same frame, as a finger's are.
   driver_ = e.AddSystem<LevelDriver>(*this);
   InputSystem::Of(e);

@@ -107,6 +107,7 @@ class LevelRunner {
   std::string lastCounters_;
   bool started_ = false;
   bool fixWallClock_ = true;
+  bool offline_ = false;  // the service addresses are cleared for this run
   std::string sceneName_;
   LevelDriver* driver_ = nullptr;
   double measuredGameTime_ = -1;
