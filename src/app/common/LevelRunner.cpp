@@ -133,20 +133,28 @@ bool LevelRunner::StartEngine(std::string* error) {
 
 bool LevelRunner::Boot(std::string* error) { return StartEngine(error); }
 
+bool LevelRunner::BootWithoutSplash(std::string* error) {
+  if (!StartEngine(error)) return false;
+  // Straight to a scene of the caller's: the boot's own way to the splash is dropped.
+  if (auto* remote = RemoteConfigController::TryInstance()) remote->hasLoadSplash = true;
+  SceneController::Instance()->CancelWaiting();
+  for (int i = 0; i < 600 && !(DataController::TryInstance() && DataController::TryInstance()->gameData); ++i) Frame();
+  auto* data = DataController::TryInstance();
+  if (!data || !data->gameData || !LevelDataController::TryInstance() || !HotelDataController::TryInstance()) {
+    if (error) *error = "the game's controllers did not start";
+    return false;
+  }
+  return true;
+}
+
 bool LevelRunner::Setup(std::string* error) {
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
     return false;
   };
-  if (!StartEngine(error)) return false;
-  // Straight into the level: the boot's own way to the splash is dropped.
-  if (auto* remote = RemoteConfigController::TryInstance()) remote->hasLoadSplash = true;
-  SceneController::Instance()->CancelWaiting();
-  for (int i = 0; i < 600 && !(DataController::TryInstance() && DataController::TryInstance()->gameData); ++i) Frame();
-  auto* data = DataController::TryInstance();
+  if (!BootWithoutSplash(error)) return false;
   auto* levels = LevelDataController::TryInstance();
   auto* hotels = HotelDataController::TryInstance();
-  if (!data || !data->gameData || !levels || !hotels) return fail("the game's controllers did not start");
   const LevelData* level = levels->GetLevelData(options_.chapter, options_.level);
   if (!level)
     return fail("no level " + std::to_string(options_.chapter) + "_" + std::to_string(options_.level) + " in the tables");

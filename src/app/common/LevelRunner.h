@@ -61,6 +61,8 @@ class LevelRunner {
   // Boots and opens the options' level directly; false with a message when the level
   // cannot start.
   bool Setup(std::string* error);
+  // Boots and waits for the save, leaving the splash out (the caller opens a scene).
+  bool BootWithoutSplash(std::string* error);
   // Boots and leaves the game to its own flow: splash, then the first level or the lobby.
   bool Boot(std::string* error);
   // Plays the open level to its end on the virtual clock.
