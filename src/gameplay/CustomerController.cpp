@@ -140,10 +140,12 @@ void CustomerController::OnEnable() {
   lastIndex = 0;
   roomCheckoutReward = 0;
   preCheckInCompleted = 0;
-  if (commandLength < 1) {
+  // A guest's ring is commandLength long; its ratio is not used.
+  if (commandLength < 1 || commandLength > kMaxCommandRing) {
+    const int size = commandLength < 1 ? 1 : kMaxCommandRing;
     Log::Warning("guest '" + gameObject().name + "' has a command ring of " + std::to_string(commandLength) +
-                 "; using 1");
-    commandLength = 1;
+                 "; using " + std::to_string(size));
+    commandLength = size;
   }
   commands.assign(static_cast<std::size_t>(commandLength), nullptr);
   activeCommand = nullptr;

@@ -25,7 +25,6 @@ constexpr float kPartSeconds = 1.f;
 constexpr float kCentreSeconds = 0.25f;
 constexpr float kCentreDelay = 0.15f;
 constexpr double kOpenSoundDelay = 0.25;  // real time
-constexpr int kMaxHearts = 5;
 
 Text* BonusLabel(GameObject* marker) {
   GameObject* child = marker ? marker->GetChild(2) : nullptr;
@@ -181,12 +180,10 @@ void WinState::OnClickTutorialContinue(const std::string& sceneName) {
   auto* levels = LevelDataController::TryInstance();
   auto* data = DataController::TryInstance();
   if (levels && data && data->gameData) {
-    if (levels->latestPassLevel)
-      if (LevelState* state = data->GetLevelById(levels->latestPassLevel->chapter, levels->latestPassLevel->id))
-        state->level = 1;
-    data->SetCoin(static_cast<std::int64_t>(data->Coin()) + levels->totalCoinGain);
-    Analytics::LogEvent("earn_coin", {{"source", "level"}, {"amount", std::to_string(levels->totalCoinGain)}});
-    data->gameData->heart = std::min(kMaxHearts, data->gameData->heart + 1);
+    // The mark, the coins and the heart in one save, as the lobby pays them.
+    if (levels->latestPassLevel &&
+        data->PayLevelReward(levels->latestPassLevel->chapter, levels->latestPassLevel->id, levels->totalCoinGain))
+      Analytics::LogEvent("earn_coin", {{"source", "level"}, {"amount", std::to_string(levels->totalCoinGain)}});
     levels->latestPassLevel.reset();
     if (const LevelData* next = levels->GetLevelData(1, 2)) levels->currentLevel = *next;
   }
