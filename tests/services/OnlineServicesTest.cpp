@@ -177,6 +177,7 @@ TEST_F(OnlineServices, WithNoServerTheGamePlaysOfflineQuietlyAndKeepsBoundedRepo
 TEST_F(OnlineServices, ReportsKeptWhileTheServerIsDownArriveOnceWhenItIsBack) {
   StartGame();
   ASSERT_TRUE(LoggedIn());
+  ASSERT_TRUE(QueueEmpty()) << "the login's own report";
   server.Stop();
   for (int i = 0; i < 5; ++i) Api()->LogTrackLevel("lose", 0);
   ASSERT_TRUE(PumpUntil([&] { return Logged("unreachable"); }));
