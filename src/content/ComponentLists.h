@@ -12,6 +12,7 @@ void RegisterGuestComponents(ComponentRegistry& registry);
 void RegisterStaffComponents(ComponentRegistry& registry);
 void RegisterMachineComponents(ComponentRegistry& registry);
 void RegisterScreenComponents(ComponentRegistry& registry);
+void RegisterLobbyComponents(ComponentRegistry& registry);
 void RegisterServiceComponents(ComponentRegistry& registry);
 
 // All of the above, into the global registry (once).

@@ -21,8 +21,11 @@
 #include "platform/anim/Ease.h"
 #include "platform/anim/Tween.h"
 #include "platform/anim/SkeletonAnimation.h"
+#include "platform/Camera.h"
+#include "platform/SpriteRenderer.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace hotel {
@@ -33,6 +36,20 @@ constexpr float kEndlessWait = std::numeric_limits<float>::max() / 2;
 constexpr float kFacingCornerDistance = 0.2f;
 constexpr double kMadSeconds = 1.5;       // game time between a time-out and walking on
 constexpr double kRestDelaySeconds = 0.1;  // real time
+// Depth of a flying icon: in front of everything in the hotel.
+constexpr float kFlightDepth = -5.0f;
+
+// Where a flight ends: a HUD element is met at the world point under it on screen,
+// a scene object at its own position.
+Vec3 FlightGoal(const GameObject& goal) {
+  const Camera* camera = Camera::main();
+  if (camera && goal.GetComponent<RectTransform>()) {
+    const Rect r = RectTransform::ScreenRectOf(goal);
+    const Vec2 w = camera->ScreenToWorld({r.x + r.width / 2, r.y + r.height / 2});
+    return {w.x, w.y, kFlightDepth};
+  }
+  return goal.transform.position();
+}
 
 // Flies an objective icon from a guest to the HUD's objective display: x accelerates,
 // y runs linearly, both arriving after `duration`.
@@ -51,7 +68,7 @@ class TargetFlight : public Component {
       return;
     }
     elapsed += Time::deltaTime();
-    const Vec3 to = goal->transform.position();
+    const Vec3 to = FlightGoal(*goal);
     const Vec3 d = to - origin;
     const float t = std::min(elapsed, duration);
     const float a = 2 * d.x / (duration * duration);
@@ -123,10 +140,12 @@ void CustomerController::OnEnable() {
   lastIndex = 0;
   roomCheckoutReward = 0;
   preCheckInCompleted = 0;
-  if (commandLength < 1) {
+  // A guest's ring is commandLength long; its ratio is not used.
+  if (commandLength < 1 || commandLength > kMaxCommandRing) {
+    const int size = commandLength < 1 ? 1 : kMaxCommandRing;
     Log::Warning("guest '" + gameObject().name + "' has a command ring of " + std::to_string(commandLength) +
-                 "; using 1");
-    commandLength = 1;
+                 "; using " + std::to_string(size));
+    commandLength = size;
   }
   commands.assign(static_cast<std::size_t>(commandLength), nullptr);
   activeCommand = nullptr;
@@ -433,6 +452,7 @@ void CustomerController::SpawnCoinEffect(int amount) {
   SpawnBurst(coinBurst.Get(), at, 2.0f);
   if (GameObject* text = coinTextObj.Get()) {
     if (auto* label = text->GetComponent<Text>()) label->text = std::to_string(amount);
+    if (auto* sprite = text->GetComponent<SpriteRenderer>()) sprite->label = CoinPopupText(amount);
     if (GameObject* popup = text->parent()) {
       // Rises by one unit over a second, and is gone half way up.
       Tween::KillAll(popup);
@@ -447,6 +467,10 @@ void CustomerController::SpawnCoinEffect(int amount) {
     }
   }
   SpawnTargetProp(0);
+}
+
+std::string CustomerController::CoinPopupText(int amount) {
+  return amount > 0 ? "+" + std::to_string(amount) : std::to_string(amount);
 }
 
 void CustomerController::SpawnLikeEffect() {

@@ -95,6 +95,8 @@ class CustomerController : public CharacterBase, public IMessageHandle, public I
   void SetCustomerActive(bool active);
   void GoInside(bool isInside, bool hasRestAnim);
   void SpawnCoinEffect(int amount);
+  // What the coin pop-up reads for a payment: "+75".
+  static std::string CoinPopupText(int amount);
   void SpawnLikeEffect();
   void SpawnHappyEffect();
   void SpawnThankEffect();

@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -11,8 +12,26 @@ namespace hotel {
 // exists, tests install a double.
 class RemoteConfig {
  public:
+  // How a fetch ended.
+  enum class FetchResult {
+    Activated,            // fresh values fetched and activated
+    NoValues,             // the service answered nothing new, or there is no service
+    Failed,               // the fetch itself failed
+    DependenciesMissing,  // the service cannot run on this device
+  };
+  using FetchDone = std::function<void(FetchResult)>;
+
   virtual ~RemoteConfig() = default;
 
+  // Asks for fresh values (no cache age) and activates them; `done` runs once, on the
+  // main thread, when the fetch has ended. The default has no service: it ends at once
+  // with no values.
+  virtual void FetchAndActivate(FetchDone done) {
+    if (done) done(FetchResult::NoValues);
+  }
+
+  // The built-in stand-in for no service at all (nothing was installed).
+  virtual bool IsOfflineDefault() const { return false; }
   // This run's fetch has ended with fresh values activated.
   virtual bool FetchFinishedThisRun() const = 0;
   // This run's fetch has ended, with fresh values or without (no server, an error):
@@ -30,9 +49,10 @@ class RemoteConfig {
   static std::shared_ptr<RemoteConfig> SetCurrent(std::shared_ptr<RemoteConfig> config);
 };
 
-// No service: no values, and the fetch never finishes.
+// No service: no values; a fetch ends at once with none, so no fresh values ever arrive.
 class OfflineRemoteConfig final : public RemoteConfig {
  public:
+  bool IsOfflineDefault() const override { return true; }
   bool FetchFinishedThisRun() const override { return false; }
   bool FetchEndedThisRun() const override { return false; }
   std::optional<std::string> GetValue(const std::string&) const override { return std::nullopt; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/GameController.h"
+#include "core/SceneController.h"
 #include "data/BoostDataController.h"
 #include "data/HotelDataController.h"
 #include "data/LevelDataController.h"
@@ -57,10 +58,42 @@ void RemoteConfigController::OnRegistration() {
   isTester = false;
   const auto& dataDir = Engine::Current().Options().dataDir;
   keptFile_ = dataDir.empty() ? std::filesystem::path{} : dataDir / kValuesFile;
+  isFetchFinished = false;
   ResetDefaultsOnNewVersion();
   LoadKept();
-  RemoteConfig::SetCurrent(values_);
-  Fetch();
+  if (!RemoteConfig::Current().IsOfflineDefault()) {
+    // A service installed before the boot (a test's double) stands for the server.
+    Ref<RemoteConfigController> self(this);
+    RemoteConfig::Current().FetchAndActivate([self](RemoteConfig::FetchResult result) {
+      if (self) self->FetchEnded(result);
+    });
+  } else {
+    RemoteConfig::SetCurrent(values_);
+    Fetch();
+  }
+  OnEnable();
+}
+
+void RemoteConfigController::OnEnable() {
+  // Registration runs before the object is active; the wait starts when it is.
+  if (waitStarted_ || hasLoadSplash || !registered() || !isActiveAndEnabled()) return;
+  waitStarted_ = true;
+  StartRoutine(AfterRealtime(RealSeconds(kFetchWaitSeconds), [self = Ref<RemoteConfigController>(this)] {
+    if (self) self->LoadSplash();
+  }));
+}
+
+void RemoteConfigController::FetchEnded(RemoteConfig::FetchResult result) {
+  using R = RemoteConfig::FetchResult;
+  if (result == R::Activated) isFetchFinished = true;
+  if (result == R::DependenciesMissing) Log::Error("remote configuration unavailable: dependencies missing");
+  LoadSplash();
+}
+
+void RemoteConfigController::LoadSplash() {
+  if (hasLoadSplash) return;
+  hasLoadSplash = true;
+  if (auto* scenes = SceneController::TryInstance()) scenes->LoadScene(SceneController::kSplashScene, false, false, true);
 }
 
 void RemoteConfigController::ResetDefaultsOnNewVersion() {
@@ -96,6 +129,7 @@ void RemoteConfigController::Fetch() {
   if (base.empty()) {
     Log::Info("remote configuration: no server set; the bundled tables stand");
     values_->ended = true;
+    FetchEnded(RemoteConfig::FetchResult::NoValues);
     return;
   }
   worker_ = ServiceWorker::Shared();
@@ -118,11 +152,13 @@ void RemoteConfigController::OnFetched(const HttpResponse& r) {
   if (!values) {
     if (r.status == 0) Log::Info("cant fetch remote config: " + error);
     else Log::Warning("cant fetch remote config: " + error);
+    FetchEnded(RemoteConfig::FetchResult::Failed);
     return;
   }
   Activate(std::move(*values));
   hasCompleteInitFirebase = true;
   StartRoutine(CheckTestDevice(this));
+  FetchEnded(RemoteConfig::FetchResult::Activated);
 }
 
 void RemoteConfigController::Activate(std::map<std::string, std::string> values) {

@@ -35,9 +35,14 @@ struct TestIdCollection {
 // Fetches the remote configuration from the server once per run (at registration),
 // activates it, keeps it for later runs, refreshes the tables with it, and decides
 // whether this is a test device. Without a server the bundled tables stand and the
-// game plays on.
+// game plays on. It also ends the boot: the splash loads once that fetch has ended or
+// 4 seconds of real time have passed, whichever comes first, and only once.
 class RemoteConfigController : public Singleton<RemoteConfigController> {
  public:
+  static constexpr double kFetchWaitSeconds = 4;
+  bool isFetchFinished = false;  // fresh values were activated this run
+  bool hasLoadSplash = false;
+
   static constexpr const char* FIREBASE_CACHE = "firebase_cache_ver";
   static constexpr const char* CONFIG_URL = "/api/config";
   static constexpr const char* kValuesFile = "remote_config.json";
@@ -64,6 +69,7 @@ class RemoteConfigController : public Singleton<RemoteConfigController> {
   // A level is being played: the tables wait for its end.
   bool TablesRefreshPending() const { return tablesPending_; }
 
+  void OnEnable() override;
   void Update() override;
   void OnDestroy() override;
   ~RemoteConfigController() override;
@@ -76,6 +82,8 @@ class RemoteConfigController : public Singleton<RemoteConfigController> {
   void LoadKept();
   void ResetDefaultsOnNewVersion();
   void Fetch();
+  void FetchEnded(RemoteConfig::FetchResult result);
+  void LoadSplash();
   void OnFetched(const HttpResponse& response);
   void Activate(std::map<std::string, std::string> values);
   void RefreshTables();
@@ -86,6 +94,7 @@ class RemoteConfigController : public Singleton<RemoteConfigController> {
   std::shared_ptr<ServiceWorker> worker_;
   std::filesystem::path keptFile_;
   bool tablesPending_ = false;
+  bool waitStarted_ = false;
 };
 
 }  // namespace hotel
