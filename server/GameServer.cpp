@@ -77,10 +77,12 @@ const char* GiftRefusal(GiftOutcome o) {
 }  // namespace
 
 GameServer::GameServer(Storage& storage, ServerConfig config)
-    : storage_(storage), config_(std::move(config)), signer_(config_.signingKey), http_(std::make_unique<httplib::Server>()) {
+    : storage_(storage), config_(std::move(config)), signer_(config_.signingKey), events_(storage), http_(std::make_unique<httplib::Server>()) {
   const int threads = config_.threads;
   http_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
   http_->set_payload_max_length(config_.maxBodyBytes);
+  // Small answers would otherwise wait for the peer's delayed acknowledgement.
+  http_->set_tcp_nodelay(true);
   http_->set_keep_alive_max_count(100000);
   http_->set_keep_alive_timeout(5);
   http_->set_read_timeout(10);
@@ -179,7 +181,7 @@ void GameServer::Routes() {
     auto lang = Text(*j, "lang", 32, res, true);
     if (!lang) return;
     storage_.SetLanguage(player, *lang);
-    storage_.AddEvent({RequestId(req), player, "language", "lang", *lang, 0, req.body, Now()});
+    events_.Add({RequestId(req), player, "language", "lang", *lang, 0, req.body, Now()});
     Reply(res, 200, {{"code", 0}});
   });
 
@@ -197,7 +199,7 @@ void GameServer::Routes() {
       if (!it->is_number_integer()) return Refuse(res, 400, "'num' must be a whole number");
       num = it->get<std::int64_t>();
     }
-    storage_.AddEvent({RequestId(req), player, "user_event", *name, *value, num, req.body, Now()});
+    events_.Add({RequestId(req), player, "user_event", *name, *value, num, req.body, Now()});
     Reply(res, 200, {{"code", 0}});
   });
 
@@ -208,7 +210,7 @@ void GameServer::Routes() {
     if (!IsName(eventName, 64)) return Refuse(res, 400, "'eventName' must name the event");
     auto j = ObjectBody(req, res);
     if (!j) return;
-    storage_.AddEvent({RequestId(req), player, "analytic", eventName, {}, 0, req.body, Now()});
+    events_.Add({RequestId(req), player, "analytic", eventName, {}, 0, req.body, Now()});
     Reply(res, 200, {{"code", 0}});
   });
 
@@ -229,7 +231,7 @@ void GameServer::Routes() {
     if (!IsName(*name, 64)) return Refuse(res, 400, "'name' must name the event");
     if (auto it = j->find("params"); it != j->end() && !it->is_object())
       return Refuse(res, 400, "'params' must be an object");
-    storage_.AddEvent({RequestId(req), player, "analytics", *name, {}, 0, req.body, Now()});
+    events_.Add({RequestId(req), player, "analytics", *name, {}, 0, req.body, Now()});
     Reply(res, 200, {{"code", 0}});
   });
 
@@ -325,7 +327,7 @@ void GameServer::Routes() {
   s.Post("/api/camp/update", [this](const httplib::Request& req, httplib::Response& res) {
     auto j = ObjectBody(req, res);
     if (!j) return;
-    storage_.AddEvent({RequestId(req), 0, "camp_update", {}, {}, 0, req.body, Now()});
+    events_.Add({RequestId(req), 0, "camp_update", {}, {}, 0, req.body, Now()});
     Reply(res, 200, {{"code", 0}});
   });
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "EventWriter.h"
 #include "Storage.h"
 #include "TokenSigner.h"
 
@@ -45,6 +46,7 @@ class GameServer {
   Storage& storage_;
   ServerConfig config_;
   TokenSigner signer_;
+  EventWriter events_;
   std::unique_ptr<httplib::Server> http_;
 };
 

@@ -164,6 +164,18 @@ bool PostgresStorage::AddEvent(const EventRecord& e) {
   return r.affected_rows() > 0;
 }
 
+std::vector<bool> PostgresStorage::AddEvents(const std::vector<EventRecord>& events) {
+  Lease c(*this);
+  pqxx::work w(*c);
+  std::vector<bool> stored;
+  for (const auto& e : events)
+    stored.push_back(
+        w.exec_prepared("add_event", e.requestId, e.playerId, e.kind, e.name, e.value, e.num, e.body, e.time)
+            .affected_rows() > 0);
+  w.commit();
+  return stored;
+}
+
 void PostgresStorage::SetUserProperty(std::int64_t playerId, const std::string& name, const std::string& value) {
   Lease c(*this);
   pqxx::work w(*c);

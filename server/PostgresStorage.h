@@ -23,6 +23,7 @@ class PostgresStorage final : public Storage {
   bool PlayerExists(std::int64_t playerId) override;
   void SetLanguage(std::int64_t playerId, const std::string& lang) override;
   bool AddEvent(const EventRecord& event) override;
+  std::vector<bool> AddEvents(const std::vector<EventRecord>& events) override;
   void SetUserProperty(std::int64_t playerId, const std::string& name, const std::string& value) override;
   void SetConfig(const std::string& key, const std::string& value) override;
   bool DeleteConfig(const std::string& key) override;

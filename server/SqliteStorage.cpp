@@ -170,8 +170,7 @@ void SqliteStorage::SetLanguage(std::int64_t playerId, const std::string& lang) 
   Prepared("UPDATE players SET lang=? WHERE id=?").Bind(lang).Bind(playerId).Run();
 }
 
-bool SqliteStorage::AddEvent(const EventRecord& e) {
-  std::lock_guard lock(mutex_);
+bool SqliteStorage::InsertEvent(const EventRecord& e) {
   auto& q = Prepared(
       "INSERT INTO events(request_id, player_id, kind, name, value, num, body, time) VALUES(?,?,?,?,?,?,?,?) "
       "ON CONFLICT(request_id) DO NOTHING");
@@ -179,6 +178,25 @@ bool SqliteStorage::AddEvent(const EventRecord& e) {
   if (e.requestId.empty()) q.BindNull(); else q.Bind(e.requestId);
   q.Bind(e.playerId).Bind(e.kind).Bind(e.name).Bind(e.value).Bind(e.num).Bind(e.body).Bind(e.time).Run();
   return sqlite3_changes(db_) > 0;
+}
+
+bool SqliteStorage::AddEvent(const EventRecord& e) {
+  std::lock_guard lock(mutex_);
+  return InsertEvent(e);
+}
+
+std::vector<bool> SqliteStorage::AddEvents(const std::vector<EventRecord>& events) {
+  std::lock_guard lock(mutex_);
+  std::vector<bool> stored;
+  Exec("BEGIN IMMEDIATE");
+  try {
+    for (const auto& e : events) stored.push_back(InsertEvent(e));
+    Exec("COMMIT");
+  } catch (...) {
+    Exec("ROLLBACK");
+    throw;
+  }
+  return stored;
 }
 
 void SqliteStorage::SetUserProperty(std::int64_t playerId, const std::string& name, const std::string& value) {

@@ -22,6 +22,7 @@ class SqliteStorage final : public Storage {
   bool PlayerExists(std::int64_t playerId) override;
   void SetLanguage(std::int64_t playerId, const std::string& lang) override;
   bool AddEvent(const EventRecord& event) override;
+  std::vector<bool> AddEvents(const std::vector<EventRecord>& events) override;
   void SetUserProperty(std::int64_t playerId, const std::string& name, const std::string& value) override;
   void SetConfig(const std::string& key, const std::string& value) override;
   bool DeleteConfig(const std::string& key) override;
@@ -45,6 +46,7 @@ class SqliteStorage final : public Storage {
   bool Migrate(std::string* error);
   Statement& Prepared(const char* sql);
   void Exec(const char* sql);
+  bool InsertEvent(const EventRecord& event);  // under the lock
 
   sqlite3* db_ = nullptr;
   std::mutex mutex_;

@@ -65,6 +65,12 @@ class Storage {
   virtual void SetLanguage(std::int64_t playerId, const std::string& lang) = 0;
   // False when a report with the same request id was stored before.
   virtual bool AddEvent(const EventRecord& event) = 0;
+  // Several reports in one transaction; one answer per report, as AddEvent's.
+  virtual std::vector<bool> AddEvents(const std::vector<EventRecord>& events) {
+    std::vector<bool> stored;
+    for (const auto& e : events) stored.push_back(AddEvent(e));
+    return stored;
+  }
   virtual void SetUserProperty(std::int64_t playerId, const std::string& name, const std::string& value) = 0;
 
   virtual void SetConfig(const std::string& key, const std::string& value) = 0;

@@ -90,8 +90,8 @@ void APIController::OnRegistration() {
     if (auto w = weakWorker.lock()) w->Post(std::move(f));
   });
   std::weak_ptr<ReportQueue> weakQueue = queue_;
-  worker_->SetBackgroundTask([weakQueue](const std::atomic<bool>& cancel) {
-    if (auto q = weakQueue.lock()) return q->SendNext(cancel);
+  worker_->SetBackgroundTask([weakQueue](const std::atomic<bool>&) {
+    if (auto q = weakQueue.lock()) return q->SendNext(q->Closed());
     return ServiceWorker::Clock::now() + std::chrono::seconds(1);
   });
   StartRoutine(Initialize(this));
@@ -121,6 +121,7 @@ void APIController::Init() {
 }
 
 void APIController::Detach() {
+  if (queue_) queue_->Close();
   if (worker_) worker_->SetBackgroundTask(nullptr);
   worker_.reset();
 }

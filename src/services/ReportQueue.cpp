@@ -141,7 +141,7 @@ ReportQueue::Clock::time_point ReportQueue::SendNext(const std::atomic<bool>& ca
   {
     std::lock_guard lock(mutex_);
     pacing = pacing_;
-    if (!open_ || entries_.empty()) return Clock::now() + std::chrono::seconds(1);
+    if (!open_ || closed_ || entries_.empty()) return Clock::now() + std::chrono::seconds(1);
     entry = entries_.front();
   }
   const std::string base =

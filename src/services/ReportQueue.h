@@ -78,6 +78,10 @@ class ReportQueue {
   // Reports wait until this is set (the first login has ended one way or the other).
   void SetOpen(bool open);
 
+  // Ends a transfer under way (its owner is going); nothing is sent afterwards.
+  void Close() { closed_ = true; }
+  const std::atomic<bool>& Closed() const { return closed_; }
+
   // The worker's turn: sends at most one report; returns when to come back.
   Clock::time_point SendNext(const std::atomic<bool>& cancel);
 
@@ -95,6 +99,7 @@ class ReportQueue {
   Pacing pacing_;
   bool open_ = false;
   int unreachable_ = 0;  // failures in a row without an answer
+  std::atomic<bool> closed_{false};
 };
 
 }  // namespace hotel

@@ -114,8 +114,11 @@ bool TestDatabase::StartPostgres(std::string* why) {
     return false;
   }
   c.port = FreePort();
+  // Tests need no durability; a benchmark asks for it (HOTEL_TEST_PG_DURABLE=1).
+  const char* durable = std::getenv("HOTEL_TEST_PG_DURABLE");
   const std::string opts = "-p " + std::to_string(c.port) + " -k " + c.dir.string() +
-                           " -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=200";
+                           " -c listen_addresses=127.0.0.1 -c max_connections=200" +
+                           (durable && std::string(durable) == "1" ? "" : " -c fsync=off");
   if (RunProcess({kPgBin + "pg_ctl", "-D", (c.dir / "data").string(), "-o", opts, "-l", (c.dir / "log").string(),
                   "-w", "start"},
                  &out, c.user) != 0) {

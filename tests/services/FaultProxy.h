@@ -72,6 +72,8 @@ class FaultProxy {
       const bool applies = !prefix_.empty() && req.path.rfind(prefix_, 0) == 0;
       fault = applies ? fault_ : Fault::None;
       fixed = fixed_;
+      // One slow answer is enough to make the client give up and send again.
+      if (fault == Fault::Slow) fault_ = Fault::None;
     }
     switch (fault) {
       case Fault::None:

@@ -10,6 +10,7 @@
 #include "data/LevelDataController.h"
 #include "platform/AccountService.h"
 #include "platform/RemoteConfig.h"
+#include "services/DeviceIdentity.h"
 #include "services/FaultProxy.h"
 #include "services/OnlineFixture.h"
 
@@ -177,6 +178,7 @@ TEST_F(OnlineServices, WithNoServerTheGamePlaysOfflineQuietlyAndKeepsBoundedRepo
 TEST_F(OnlineServices, ReportsKeptWhileTheServerIsDownArriveOnceWhenItIsBack) {
   StartGame();
   ASSERT_TRUE(LoggedIn());
+  ASSERT_TRUE(QueueEmpty()) << "the login's own report";
   server.Stop();
   for (int i = 0; i < 5; ++i) Api()->LogTrackLevel("lose", 0);
   ASSERT_TRUE(PumpUntil([&] { return Logged("unreachable"); }));
@@ -245,6 +247,32 @@ TEST_F(OnlineServices, GarbageOrEmptyLoginAnswersLeaveTheGameLoggedOutAndRunning
   ASSERT_TRUE(PumpUntil([] { return RemoteConfig::Current().FetchEndedThisRun(); }));
   EXPECT_FALSE(RemoteConfig::Current().FetchFinishedThisRun());
   EXPECT_NE(LevelDataController::TryInstance()->GetLevelData(1, 1), nullptr) << "the bundled tables";
+}
+
+TEST_F(OnlineServices, ATestDeviceIsServedByTheTestServerAndLogsNoCurrencyEvents) {
+  FaultProxy testServer(server.port()), backend(server.port());
+  BuildSettings s;
+  s.saveKey = "Rq7Lm2Vx9";
+  s.apiBaseUrl = server.Url();
+  s.apiTestBaseUrl = testServer.Url();
+  s.backendBaseUrl = backend.Url();
+  Settings::Override(s);
+  StartGame();
+  const std::string device = DeviceIdentity::Id();
+  ASSERT_EQ(server.Command({"config", "set", "test_ids", Json{{"ids", {"someone-else", device}}}.dump()}), 0);
+  StartGame();  // the same device, next run
+  ASSERT_TRUE(PumpUntil([] { return RemoteConfigController::isTester.load(); }));
+  Api()->LogTrackLevel("start", 0);
+  ASSERT_TRUE(PumpUntil([&] { return testServer.Seen("/api/user/event") == 1; })) << "reports go to the test server";
+  ASSERT_TRUE(QueueEmpty());
+  const int before = backend.Seen("/api/analytics/event");
+  AnalyticsController::TryInstance()->LogCoinEarn("level", 10);
+  Analytics::LogEvent("spend_gem", {{"source", "retry"}});
+  Analytics::LogEvent("booster_use", {{"name", "1000000"}});
+  ASSERT_TRUE(QueueEmpty());
+  EXPECT_EQ(backend.Seen("/api/analytics/event") - before, 1) << "only the boost event";
+  EXPECT_FALSE(Logged("dropped"));
+  RemoteConfigController::isTester = false;
 }
 
 // Another device of the same account, speaking plain HTTP.
