@@ -464,8 +464,7 @@ Routine LobbyState::DelayReward(Ref<LobbyState> self, LevelData passed, int coin
   if (!box) {
     if (holder) Destroy(holder.Get());
   } else {
-    GameObject* parent = self->popupLayer ? self->popupLayer.Get() : &self->gameObject();
-    BoxRewardPanel::Spawn(self->rewardPanelPrefab.Get(), parent, *box, [holder] {
+    BoxRewardPanel::Show(self->subStateMachine.Get(), *box, [holder] {
       if (holder) Destroy(holder.Get());
     });
   }
