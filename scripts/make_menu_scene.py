@@ -208,7 +208,8 @@ def lobby():
              "leftSideArrowUp": base + "/SideArrowUp", "leftSideArrowDown": base + "/SideArrowDown",
              "leftSideBg": base + "/SideBg", "popupHolder": "PopupHolder", "autoChangeWorld": "AutoChangeWorld",
              "suggestPlayTut": "SuggestPlay", "popupLayer": "PopupCanvas/Popups",
-             "musicClip": "lobby_music", "appearDuration": 0.25, "disappearDuration": 0.25}
+             "musicClip": "lobby_music", "messagePopup": "MessagePopup", "appearDuration": 0.25,
+             "disappearDuration": 0.25}
     effect = {"type": "LobbyEffect", "progressNumber": base + "/ProgressBox/ProgressNumber", "boxProp": "BoxProp",
               "progressBar": base + "/ProgressBox/Bar/Fill", "halfBox": base + "/ProgressBox/Box",
               "boxSprite": ["📦", "🎁"], "flyLayer": "CurrencyCanvas/CurrencyBar/FlyLayer"}
@@ -269,6 +270,7 @@ def play_panel():
     ]
     comp = {"type": "PlayPanelState", "objectiveText": p + "/Objective/Text", "levelText": p + "/Banner/Level",
             "difficultyText": p + "/Difficulty", "conditions": [p + "/Condition0", p + "/Condition1", p + "/Condition2"],
+            "conditionsCaption": p + "/RulesCaption",
             "objectiveIcon": p + "/Objective/Icon", "titleBanner": p + "/Banner",
             "objectiveSprites": ["🪙", "👍", "😊", "🛎️"], "titleBanners": ["roundrect", "roundrect", "roundrect"],
             "titleColors": [GREEN, [0.93, 0.45, 0.2, 1], [0.7, 0.25, 0.62, 1]], "openClip": "panel_open",

@@ -144,6 +144,8 @@ int main(int argc, char** argv) {
     window.width = std::atoi(argv[3]);
     window.height = std::atoi(argv[4]);
   }
+  // HOTEL_SHOT_AFTER overrides the moment (seconds), for looking at a step in between.
+  if (const char* at = std::getenv("HOTEL_SHOT_AFTER")) after = std::atof(at);
   window.screenshotAfter = after;
   window.screenshotFile = file;
   const int rc = RunWindow(engine, window);

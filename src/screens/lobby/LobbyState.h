@@ -69,12 +69,13 @@ class LobbyState : public ScreenState {
   Ref<Template> autoChangeWorld;
   Ref<Template> suggestPlayTut;
   Ref<GameObject> popupLayer;  // where queued pop-ups and panels are created
+  Ref<Template> messagePopup;  // the short note of what the level paid
   AudioClip musicClip;
 
   HOTEL_FIELDS_WITH_BASE(ScreenState, worlds, worldCanvas, levelText, playBtn, playIcons, playColors, progressNumber,
                          subStateMachine, fog, blockRayCast, switchWorldBtn, upgradeBtn, freeGemBtn, houseAdIcon,
                          newVerNoti, leftSideBtns, leftSideArrowUp, leftSideArrowDown, leftSideBg, popupHolder,
-                         autoChangeWorld, suggestPlayTut, popupLayer, musicClip)
+                         autoChangeWorld, suggestPlayTut, popupLayer, messagePopup, musicClip)
 
   // The lobby of the loaded scenes, or null.
   static LobbyState* Find();
