@@ -136,7 +136,7 @@ def splash():
                {"type": "Button", "clickActions": [{"method": "SceneLoader.OnClickSplashPlayBtn", "target": "SplashCanvas"}]},
                children=[obj("Label", fill(), text("Play ▶", 44, WHITE, True))])
     version = obj("Version", rect((1, 0), (1, 0), (-16, 12), (240, 32), (1, 0)),
-                  text("Ver", 20, [1, 1, 1, 0.9], False, 5), {"type": "VersionText"})
+                  text("Ver", 24, [1, 1, 1, 0.95], True, 5), {"type": "VersionText"})
     canvas = obj("SplashCanvas", {"type": "Canvas", "sortingOrder": 0},
                  {"type": "SceneLoader", "playButton": "SplashCanvas/PlayButton"},
                  children=[sky, haze, ground, path, *decor, hotel_front(), title, subtitle, play, version])
@@ -165,11 +165,11 @@ def loading():
                  children=[
                      obj("Backdrop", fill(), image("rect", [0.13, 0.2, 0.3, 1], True)),
                      *tiles,
-                     shape("IconGlow", "circle", [1, 0.84, 0.3, 0.18], 0, 80, 220, 220),
+                     shape("IconGlow", "circle", [0.22, 0.32, 0.47, 1], 0, 80, 220, 220),
                      obj("Icon", at(0, 80, 150, 150), image("🏨", WHITE)),
                      bar,
                      label("Text", "Loading... 0%", 0, -180, 600, 44, 30, CREAM, True),
-                     label("Tip", "Tip: tap the check-in line, then a free room", 0, -250, 900, 36, 22,
+                     label("Tip", "Tip: tap the check-in line, then a free room", 0, -250, 1000, 40, 28,
                            [0.8, 0.85, 0.92, 1]),
                  ])
     return {"objects": [screen]}

@@ -64,5 +64,7 @@ int main(int argc, char** argv) {
   window.screenshotFile = options->screenshotFile;
   window.quitAfter = options->quitAfter;
   window.profile = options->profile;
+  window.width = options->windowWidth;
+  window.height = options->windowHeight;
   return RunWindow(runner.engine(), window);
 }

@@ -13,6 +13,7 @@ void RegisterStaffComponents(ComponentRegistry& registry);
 void RegisterMachineComponents(ComponentRegistry& registry);
 void RegisterScreenComponents(ComponentRegistry& registry);
 void RegisterLobbyComponents(ComponentRegistry& registry);
+void RegisterServiceComponents(ComponentRegistry& registry);
 
 // All of the above, into the global registry (once).
 void RegisterAllComponents();

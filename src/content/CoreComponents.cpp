@@ -1,10 +1,8 @@
 #include "content/ComponentLists.h"
 #include "content/ItemUnlockGate.h"
-#include "core/AutoChangeWorld.h"
 #include "core/EventManager.h"
 #include "core/LoadSceneController.h"
 #include "core/MessageManager.h"
-#include "core/RemoteConfigController.h"
 #include "core/SceneController.h"
 #include "core/SceneLoaderComponent.h"
 #include "core/TutorialCompleteNotification.h"
@@ -39,11 +37,9 @@ void RegisterCoreComponents(ComponentRegistry& r) {
 
   // Boot and scene flow.
   r.Register<SceneController>("SceneController");
-  r.Register<RemoteConfigController>("RemoteConfigController");
   r.Register<LoadSceneController>("LoadSceneController");
   r.Register<SceneLoaderComponent>("SceneLoader");
   r.Register<VersionText>("VersionText");
-  r.Register<AutoChangeWorld>("AutoChangeWorld");
   auto& actions = UiActions::Global();
   actions.RegisterMethod<SceneLoaderComponent>(
       "SceneLoader.OnClickLoadScene", [](SceneLoaderComponent& l, const std::string& scene) { l.OnClickLoadScene(scene); });

@@ -74,7 +74,8 @@ void SceneController::StartWaiting() {
   StartRoutine(Change(this, target_));
 }
 
-void SceneController::Finished() {
+void SceneController::Finished(const std::string& opened) {
+  if (!opened.empty()) Log::Info("scene '" + opened + "' open");
   changing_ = false;
   target_.clear();
   ++completed_;
@@ -125,7 +126,7 @@ Routine SceneController::Change(Ref<SceneController> self, std::string sceneName
     auto gone = scenes.UnloadSceneAsync(kLoadingScene);
     while (!gone->isDone) co_await NextFrame();
   }
-  if (self) self->Finished();
+  if (self) self->Finished(next);
 }
 
 }  // namespace hotel

@@ -57,7 +57,7 @@ class SceneController : public Singleton<SceneController> {
  private:
   static Routine Change(Ref<SceneController> self, std::string sceneName);
   void StartWaiting();
-  void Finished();
+  void Finished(const std::string& opened);
   bool changing_ = false;
   std::string target_;
   std::optional<std::string> waiting_;

@@ -54,8 +54,9 @@ struct JsonReadReport {
 // Deeper documents are refused before parsing: every copy and walk of a JSON value is
 // recursive, so depth is what bounds the stack. Real files nest fewer than 20 levels.
 inline constexpr int kMaxJsonDepth = 200;
-// Longer lists in a record are refused (a real save holds a few hundred entries).
-inline constexpr std::size_t kMaxRecordListEntries = std::size_t{1} << 20;
+// Longer lists in a record are refused. Above what a save of the largest size the game
+// writes can hold (two bytes an entry at least), so nothing written is ever refused.
+inline constexpr std::size_t kMaxRecordListEntries = std::size_t{1} << 25;
 
 // How deep arrays and objects nest in a JSON text, strings skipped; stops counting
 // once `limit` is passed.

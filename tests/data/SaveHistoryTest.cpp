@@ -231,3 +231,53 @@ TEST(SaveHistoryKill, AKilledSaveLeavesEveryFileWholeAndRecognised) {
 
 }  // namespace
 }  // namespace hotel::test
+
+namespace hotel::test {
+namespace {
+
+// Single bit flips anywhere in the newest save: every start either loads the same
+// progress or the earlier generation and says so. HOTEL_SAVE_FLIPS sets how many.
+TEST_F(SaveHistoryTest, NoBitFlipLosesProgressSilently) {
+  const char* env = std::getenv("HOTEL_SAVE_FLIPS");
+  const int flips = env ? std::max(1, std::atoi(env)) : 200;
+  auto boot = [](const fs::path& folder, LogCapture* log) {
+    DataWorld w(FixtureTables::Standard(), {folder});
+    w.Boot();
+    (void)log;
+    return ToJson(*w.data->gameData);
+  };
+  const std::string newest = boot(dir_.path(), nullptr);
+  std::string earlier;
+  {
+    TempDir copy;
+    fs::copy(dir_.path(), copy.path(), fs::copy_options::recursive);
+    fs::remove(copy.path() / "data.dat");
+    earlier = boot(copy.path(), nullptr);
+  }
+  ASSERT_NE(newest, earlier);
+  const std::string original = ReadBytes(Newest());
+  std::mt19937 random(20261224);
+  int same = 0, older = 0, lost = 0;
+  for (int i = 0; i < flips; ++i) {
+    TempDir copy;
+    fs::copy(dir_.path(), copy.path(), fs::copy_options::recursive);
+    std::string bytes = original;
+    const auto at = std::uniform_int_distribution<std::size_t>(0, bytes.size() - 1)(random);
+    bytes[at] = static_cast<char>(bytes[at] ^ (1 << std::uniform_int_distribution<int>(0, 7)(random)));
+    WriteText(copy.path() / "data.dat", bytes);
+    LogCapture log;
+    const std::string loaded = boot(copy.path(), &log);
+    if (loaded == newest) ++same;
+    else if (loaded == earlier && log.Contains("loaded the earlier save")) ++older;
+    else {
+      ++lost;
+      ADD_FAILURE() << "flip of bit at byte " << at << " lost progress silently";
+    }
+  }
+  std::printf("bit flips: %d, same progress: %d, earlier generation (logged): %d, lost: %d\n", flips, same, older,
+              lost);
+  EXPECT_EQ(lost, 0);
+}
+
+}  // namespace
+}  // namespace hotel::test

@@ -116,6 +116,17 @@ const std::vector<OptionRow>& Table() {
          return (ParseSeconds(v, &o.quitAfter) && o.quitAfter > 0) ||
                 Fail(why, "--quit-after wants seconds (above 0, at most 86400), got '" + v + "'");
        })},
+      {"--size", "WxH", true, false, "the window's first size in pixels (default 1280x720; a phone: 844x390)",
+       WithValue("--size", [](const std::string& v, AppOptions& o, std::string* why) {
+         const auto x = v.find('x');
+         int w = 0, h = 0;
+         if (x == std::string::npos || !ParseNumber(v.substr(0, x), &w) || !ParseNumber(v.substr(x + 1), &h) ||
+             w < 320 || h < 180 || w > 7680 || h > 4320)
+           return Fail(why, "--size wants WIDTHxHEIGHT from 320x180 to 7680x4320, got '" + v + "'");
+         o.windowWidth = w;
+         o.windowHeight = h;
+         return true;
+       })},
       {"--save-generation", "N", true, true, "start from the Nth older save in the data folder (0 the newest, up to 4)",
        WithValue("--save-generation", [](const std::string& v, AppOptions& o, std::string* why) {
          return (ParseNumber(v, &o.saveGeneration) && o.saveGeneration >= 0 && o.saveGeneration <= 4) ||

@@ -28,6 +28,8 @@ struct AppOptions {
   std::filesystem::path screenshotFile;
   double quitAfter = 0;          // seconds of real time; 0: until closed
   bool profile = false;
+  int windowWidth = 1280;        // the window's first size
+  int windowHeight = 720;
   // Simulator only.
   int fps = 60;
   std::filesystem::path trace;

@@ -51,7 +51,7 @@ namespace hotel::app {
 
 void ScriptPlayer::OnAnyFrame(LevelRunner& runner) {
   for (auto it = presses_.begin(); it != presses_.end(); ++it) {
-    if (it->onScreen == "SecondChanceState" || !runner.Showing(it->onScreen)) continue;
+    if (it->onScreen == "SecondChanceState" || it->at > runner.SessionTime() || !runner.Showing(it->onScreen)) continue;
     // A button that is not there or not tappable yet (the splash's first second) is
     // tried again next frame.
     GameObject* object = runner.engine().Scenes().Find(it->press);

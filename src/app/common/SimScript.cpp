@@ -49,6 +49,11 @@ std::optional<std::vector<ScriptAction>> ParseScript(const std::string& text, st
         return fail(where + "no screen '" + a.onScreen + "' to answer (the screens are: " + known + ")");
       }
       a.press = e["press"].get<std::string>();
+      if (e.contains("at")) {
+        if (!e["at"].is_number()) return fail(where + "\"at\" must be a number of seconds");
+        a.at = e["at"].get<double>();
+        if (!std::isfinite(a.at) || a.at < 0) return fail(where + "\"at\" must be 0 or more");
+      }
     } else {
       if (!e.contains("at") || !e["at"].is_number()) return fail(where + "\"at\" must be a number of seconds");
       a.at = e["at"].get<double>();
