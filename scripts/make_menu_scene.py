@@ -551,7 +551,7 @@ def main():
     templates = {
         "PopupHolder": {"name": "PopupHolder", "components": [{"type": "QueuePopup"}, {"type": "PopupHolder"}]},
         "AutoChangeWorld": {"name": "AutoChangeWorld", "components": [
-            {"type": "QueuePopup"}, {"type": "AutoChangeWorld", "lobby": "LobbyCanvas/LobbyStates/LobbyState"}]},
+            {"type": "QueuePopup"}, {"type": "AutoChangeWorld"}]},
         "SuggestPlay": suggest_play(),
         "NoCoinPanel": no_coin_panel(),
         "CoinProp": prop("CoinProp", "🪙"), "GemProp": prop("GemProp", "💎"), "HeartProp": prop("HeartProp", "❤️"),
