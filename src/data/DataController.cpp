@@ -152,7 +152,9 @@ std::optional<GameData> DataController::ReadSaveGeneration(const SaveHistory& hi
   JsonReadReport report;
   if (!FromJson(*json, loaded, problem, nullptr, &report)) return std::nullopt;
   // Every field is always written: one that is missing or unreadable was damaged, and
-  // its default would silently replace the player's progress.
+  // its default would silently replace the player's progress. Fields added after saves
+  // exist are the exception: older saves lack them and keep their defaults.
+  std::erase_if(report.missing, [](const std::string& path) { return GameData::MayBeAbsent(path); });
   if (!report.clean()) {
     *problem = report.Summary();
     return std::nullopt;
