@@ -443,7 +443,7 @@ void CustomerFactory::OnSelectCheckInLine() {
   if (!first || first->state != CustomerState::PreCheckIn || !Contains(queueCustomers, static_cast<const CustomerController*>(first)))
     return;
   if (auto* bus = MessageManager::Instance())
-    bus->SendMessage(Message(PellMessageType::OnDoneLegitAction, {std::any(first)}));
+    bus->SendMessage(Message(PellMessageType::OnDoneLegitAction, {std::any(&first->gameObject())}));
   SetRoomFocusEffect(true);
   const bool anyFree = std::any_of(restRooms.begin(), restRooms.end(), [](const Ref<RestRoom>& r) {
     return r && r->state == RoomState::Idle;
@@ -460,7 +460,7 @@ void CustomerFactory::OnSelectCheckOutLine() {
     return;
   Ref<CustomerController> handle(guest);
   auto* bus = MessageManager::Instance();
-  if (bus) bus->SendMessage(Message(PellMessageType::OnDoneLegitAction, {std::any(guest)}));
+  if (bus) bus->SendMessage(Message(PellMessageType::OnDoneLegitAction, {std::any(&guest->gameObject())}));
   AudioOut::Play(guestCheckOutClip);
   if (!handle) return;
   RemoveCustomerFromWaiting(guest);
