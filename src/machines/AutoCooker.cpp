@@ -51,10 +51,7 @@ Routine AutoCooker::Cook() {
   while (state == MachineStates::Working) {
     co_await NextFrame();
     if (state != MachineStates::Working) break;
-    timeRemain -= Time::deltaTime();
-    if (auto* clock = workClock.Get())
-      clock->SetFillAmount(workDuration > 0 ? 1 - timeRemain / workDuration : 1.0f, true);
-    if (timeRemain <= 0) {
+    if (CountDownWork(true)) {
       HideClock(workClock);
       ShowSmoke(false);
       CompleteWork();

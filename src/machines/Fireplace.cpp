@@ -128,26 +128,12 @@ void Fireplace::OnSelectPreCheckInMachine() {
   QueueTask(Precheck(&Fireplace::CanProcessWork), 0);
 }
 
-void Fireplace::Work() { StartRoutine(ProcessWork()); }
+void Fireplace::Work() { StartRoutine(ProcessWork([this] { return itemLeft > 0; })); }
 
-Routine Fireplace::ProcessWork() {
-  isWorkDone = false;
-  if (itemLeft <= 0) {
-    isWorkDone = true;
-    co_return;
-  }
-  PlayAssistant(AssistantCharacter::WORK);
-  timeRemain = workDuration;
-  while (timeRemain > 0) {
-    co_await NextFrame();
-    timeRemain -= Time::deltaTime();
-    if (auto* c = workClock.Get()) c->SetFillAmount(workDuration > 0 ? 1 - timeRemain / workDuration : 1.0f, 1);
-  }
-  HideClock(workClock);
+void Fireplace::FinishWork() {
   if (itemLeft > 0) itemLeft -= 1;
   ShowLogs(itemLeft);
   CompleteWork();
-  isWorkDone = true;
 }
 
 void Fireplace::CompleteWork() {

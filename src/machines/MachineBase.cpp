@@ -58,21 +58,8 @@ int MachineBase::Level() const {
 }
 
 void MachineBase::SubscribeLevelMessages() {
-  auto* bus = MessageManager::Instance();
-  if (!bus) return;
-  bus->AddSubcriber(PellMessageType::OnGamePlay, this);
-  bus->AddSubcriber(PellMessageType::OnGamePause, this);
-  bus->AddSubcriber(PellMessageType::OnGameEnd, this);
-  bus->AddSubcriber(PellMessageType::OnGameStart, this);
-}
-
-void MachineBase::UnsubscribeLevelMessages() {
-  auto* bus = MessageManager::Instance();
-  if (!bus) return;
-  bus->RemoveSubcriber(PellMessageType::OnGamePlay, this);
-  bus->RemoveSubcriber(PellMessageType::OnGamePause, this);
-  bus->RemoveSubcriber(PellMessageType::OnGameEnd, this);
-  bus->RemoveSubcriber(PellMessageType::OnGameStart, this);
+  messages.Subscribe({PellMessageType::OnGamePlay, PellMessageType::OnGamePause, PellMessageType::OnGameEnd,
+                      PellMessageType::OnGameStart});
 }
 
 void MachineBase::Send(const Message& message) {
@@ -153,27 +140,43 @@ void MachineBase::HideClock(const Ref<RoundClockController>& clock) {
   if (auto* c = clock.Get()) c->HideClock();
 }
 
-void MachineBase::HandleCommonMessage(const Message& message) {
+void MachineBase::Handle(const Message& message) {
+  if (!isMachineUnlocked && !ListensWhileLocked()) return;
   switch (message.type) {
     case PellMessageType::OnGameStart:
-      timeRemain = 0;
-      StartUpgradeEffectIfFlagged(true);
+      OnLevelStart();
       break;
     case PellMessageType::OnGamePlay:
-      isPlaying = true;
-      UpdateWorkDuration();
-      ChangeClock();
+      OnLevelPlay();
       break;
     case PellMessageType::OnGamePause:
-      isPlaying = false;
+      OnLevelPause();
       break;
     case PellMessageType::OnGameEnd:
-      StopAllRoutines();
-      HideClock(workClock);
+      OnLevelEnd();
       break;
     default:
+      OnOtherMessage(message);
       break;
   }
+}
+
+void MachineBase::OnLevelStart() {
+  timeRemain = 0;
+  StartUpgradeEffectIfFlagged(true);
+}
+
+void MachineBase::OnLevelPlay() {
+  isPlaying = true;
+  UpdateWorkDuration();
+  ChangeClock();
+}
+
+void MachineBase::OnLevelPause() { isPlaying = false; }
+
+void MachineBase::OnLevelEnd() {
+  StopAllRoutines();
+  HideClock(workClock);
 }
 
 bool MachineBase::CanAcceptTap() const {
@@ -252,13 +255,21 @@ Routine MachineBase::ProcessWork(std::function<bool()> precondition) {
   timeRemain = workDuration;
   while (timeRemain > 0) {
     co_await NextFrame();
-    timeRemain -= Time::deltaTime();
-    if (auto* clock = workClock.Get())
-      clock->SetFillAmount(workDuration > 0 ? 1 - timeRemain / workDuration : 1.0f, 1);
+    CountDownWork(false);
   }
   HideClock(workClock);
-  CompleteWork();
+  FinishWork();
   isWorkDone = true;
+}
+
+bool MachineBase::CountDownWork(bool byItself) {
+  timeRemain -= Time::deltaTime();
+  if (auto* clock = workClock.Get()) {
+    const float fill = workDuration > 0 ? 1 - timeRemain / workDuration : 1.0f;
+    if (byItself) clock->SetFillAmount(fill, true);
+    else clock->SetFillAmount(fill, 1);
+  }
+  return timeRemain <= 0;
 }
 
 GameObject* MachineBase::SpawnEffect(const Ref<Template>& effect, Vec3 position, float lifetime) {

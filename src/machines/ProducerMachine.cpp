@@ -5,7 +5,7 @@
 
 namespace hotel {
 
-void ProducerMachine::OnDestroy() { UnsubscribeLevelMessages(); }
+void ProducerMachine::OnDestroy() { messages.Unsubscribe(); }
 
 void ProducerMachine::ShowSmoke(bool visible) {
   if (GameObject* s = smoke.Get()) s->SetActive(visible);
@@ -23,27 +23,20 @@ void ProducerMachine::ApplySkin() {
   if (auto* anim = animationController.Get()) anim->SetSkin(std::to_string(Level()));
 }
 
-void ProducerMachine::HandleProducerMessage(const Message& message) {
-  if (!isMachineUnlocked) return;
-  switch (message.type) {
-    case PellMessageType::OnGameStart:
-      ApplySkin();
-      StartUpgradeEffectIfFlagged(true);
-      timeRemain = 0;
-      break;
-    case PellMessageType::OnGamePlay:
-      isPlaying = true;
-      UpdateWorkDuration();
-      ChangeClock();
-      PauseMachineAnimation(false);
-      break;
-    case PellMessageType::OnGamePause:
-      isPlaying = false;
-      PauseMachineAnimation(true);
-      break;
-    default:
-      break;
-  }
+void ProducerMachine::OnLevelStart() {
+  ApplySkin();
+  StartUpgradeEffectIfFlagged(true);
+  timeRemain = 0;
+}
+
+void ProducerMachine::OnLevelPlay() {
+  MachineBase::OnLevelPlay();
+  PauseMachineAnimation(false);
+}
+
+void ProducerMachine::OnLevelPause() {
+  MachineBase::OnLevelPause();
+  PauseMachineAnimation(true);
 }
 
 }  // namespace hotel

@@ -26,24 +26,15 @@ constexpr float kFallbackDeskGreen = 10;
 // ---- life cycle ----
 
 void QueueMachine::OnEnable() {
-  if (!subscribed_) {
-    SubscribeLevelMessages();
-    subscribed_ = true;
-  }
+  SubscribeLevelMessages();
   InitMachine();
 }
 
-void QueueMachine::OnDisable() {
-  if (!subscribed_) return;
-  UnsubscribeLevelMessages();
-  subscribed_ = false;
-}
+void QueueMachine::OnDisable() { messages.Unsubscribe(); }
 
 void QueueMachine::Start() { StartRoutine(UpdateQueue()); }
 
 void QueueMachine::InitMachine() { SetUpUnlock(true); }
-
-void QueueMachine::Handle(const Message& message) { HandleCommonMessage(message); }
 
 // ---- tables ----
 

@@ -37,7 +37,6 @@ class QueueMachine : public MachineBase, public IQueueMachine {
   // The green patience phase of a guest waiting here: the desk's work time at its level.
   float ReceptionGreen() const;
 
-  void Handle(const Message& message) override;
   void OnEnable() override;
   void OnDisable() override;
   void Start() override;
@@ -99,7 +98,6 @@ class QueueMachine : public MachineBase, public IQueueMachine {
   static void DropDead(std::vector<Guest>& list);
 
  private:
-  bool subscribed_ = false;
 };
 
 }  // namespace hotel

@@ -44,7 +44,7 @@ void RestRoom::OnEnable() {
   InitMachine();
 }
 
-void RestRoom::OnDisable() { UnsubscribeLevelMessages(); }
+void RestRoom::OnDisable() { messages.Unsubscribe(); }
 
 void RestRoom::InitMachine() {
   state = RoomState::Idle;
@@ -53,40 +53,26 @@ void RestRoom::InitMachine() {
   if (GameObject* t = trash.Get()) t->SetActive(false);
 }
 
-void RestRoom::Handle(const Message& message) {
-  switch (message.type) {
-    case PellMessageType::OnGameStart: {
-      // Cleaning takes the cleaning station's time at the station's level.
-      auto* hotels = HotelDataController::TryInstance();
-      if (const MachineData* station = hotels ? hotels->GetMachineDataById(cleanRoomId) : nullptr) {
-        int stationLevel = 1;
-        if (auto* data = DataController::TryInstance(); data && data->gameData)
-          stationLevel = data->GetItemLevel(cleanRoomId);
-        workDurationBase = AtLevel(station->workTimes, stationLevel, workDurationBase);
-      }
-      StartUpgradeEffectIfFlagged(false);
-      break;
-    }
-    case PellMessageType::OnGamePlay:
-      isPlaying = true;
-      UpdateWorkDuration();
-      ChangeClock();
-      break;
-    case PellMessageType::OnGamePause:
-      isPlaying = false;
-      break;
-    case PellMessageType::OnGameEnd:
-      StopAllRoutines();
-      HideClock(clock);
-      HideClock(workClock);
-      if (HotelProduct* prop = activeProp.Get()) prop->DisposeFood();
-      activeProp.Reset();
-      if (GameObject* effect = activeEffect.Get()) Destroy(effect);
-      activeEffect.Reset();
-      break;
-    default:
-      break;
+void RestRoom::OnLevelStart() {
+  // Cleaning takes the cleaning station's time at the station's level.
+  auto* hotels = HotelDataController::TryInstance();
+  if (const MachineData* station = hotels ? hotels->GetMachineDataById(cleanRoomId) : nullptr) {
+    int stationLevel = 1;
+    if (auto* data = DataController::TryInstance(); data && data->gameData)
+      stationLevel = data->GetItemLevel(cleanRoomId);
+    workDurationBase = AtLevel(station->workTimes, stationLevel, workDurationBase);
   }
+  StartUpgradeEffectIfFlagged(false);
+}
+
+void RestRoom::OnLevelEnd() {
+  StopAllRoutines();
+  HideClock(clock);
+  HideClock(workClock);
+  if (HotelProduct* prop = activeProp.Get()) prop->DisposeFood();
+  activeProp.Reset();
+  if (GameObject* effect = activeEffect.Get()) Destroy(effect);
+  activeEffect.Reset();
 }
 
 void RestRoom::ShowFocusEffect(bool visibility) {

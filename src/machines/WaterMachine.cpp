@@ -20,12 +20,7 @@ void WaterMachine::OnEnable() {
   }));
 }
 
-void WaterMachine::Handle(const Message& message) {
-  if (!isMachineUnlocked) return;
-  if (message.type != PellMessageType::OnGameStart) {
-    HandleProducerMessage(message);
-    return;
-  }
+void WaterMachine::OnLevelStart() {
   state = MachineStates::Working;
   PlayMachineAnimation("Work");
   UpdateWorkDuration();
@@ -36,10 +31,7 @@ void WaterMachine::Handle(const Message& message) {
 
 void WaterMachine::Update() {
   if (!isPlaying || state != MachineStates::Working) return;
-  timeRemain -= Time::deltaTime();
-  if (auto* clock = workClock.Get())
-    clock->SetFillAmount(workDuration > 0 ? 1 - timeRemain / workDuration : 1.0f, true);
-  if (timeRemain <= 0) CompleteWork();
+  if (CountDownWork(true)) CompleteWork();
 }
 
 void WaterMachine::CompleteWork() {

@@ -31,7 +31,6 @@ class AfterCheckOutStand : public MachineBase, public IAfterCheckOutMachine {
   void TakeCustomer(CustomerController* c) override { taken.push_back(c); }
   void Work() override {}
   void CompleteWork() override {}
-  void Handle(const Message&) override {}
 };
 
 class Factory : public GuestWorld {
