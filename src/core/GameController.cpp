@@ -1,5 +1,7 @@
 #include "core/GameController.h"
 
+#include "data/LevelRules.h"
+
 #include <string>
 
 #include "core/MessageManager.h"
@@ -48,13 +50,13 @@ int GameController::TotalCustomers() const { return static_cast<int>(currentLeve
 int GameController::TotalConditions() const { return static_cast<int>(currentLevel.conditions.size()); }
 
 int GameController::GetObjectiveGain() const {
-  switch (currentLevel.objectiveId) {
-    case 0: return coinGain;
-    case 1: return likeGain;
-    case 2: return happyGain;
-    case 3: return servedGain;
-    default: return 0;
+  switch (static_cast<ObjectiveKind>(currentLevel.objectiveId)) {
+    case ObjectiveKind::Coins: return coinGain;
+    case ObjectiveKind::Likes: return likeGain;
+    case ObjectiveKind::HappyGuests: return happyGain;
+    case ObjectiveKind::GuestsServed: return servedGain;
   }
+  return 0;
 }
 
 bool GameController::LimitReach() const {
@@ -66,7 +68,12 @@ bool GameController::LimitReach() const {
 bool GameController::IsConditionViolate() {
   bool violated = false;
   for (int condition : currentLevel.conditions) {
-    const int counter = condition == 0 ? guestOut : condition == 1 ? throwCount : condition == 2 ? noServeCount : 0;
+    int counter = 0;
+    switch (static_cast<ConditionKind>(condition)) {
+      case ConditionKind::NobodyWalksOut: counter = guestOut; break;
+      case ConditionKind::NothingThrownAway: counter = throwCount; break;
+      case ConditionKind::EveryOrderServed: counter = noServeCount; break;
+    }
     if (counter > 0) {
       violatedId = condition;  // the last violated one in list order stays
       violated = true;

@@ -1,5 +1,7 @@
 #include "gameplay/CustomerController.h"
 
+#include "data/LevelRules.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -157,7 +159,7 @@ void CustomerController::OnDisable() {
 }
 
 void CustomerController::RefreshCoinLook() {
-  const bool boosted = MachineBase::CoinMultiplier() > 1;
+  const bool boosted = level_rules::CoinMultiplier() > 1;
   if (GameObject* mark = coinBoost.Get()) mark->SetActive(boosted);
   if (GameObject* text = coinTextObj.Get())
     if (auto* label = text->GetComponent<Text>()) label->material = boosted ? coinTextMatBoost : coinTextMatNormal;
@@ -213,7 +215,7 @@ void CustomerController::OnTriggerEnter2D(Collider2D& other) {
 
 // ---- waiting ----
 
-bool CustomerController::IsWaitDone() const { return timeEslapse >= waitTimes[0] + waitTimes[1] + waitTimes[2]; }
+bool CustomerController::IsWaitDone() const { return timeEslapse >= PatienceClock{waitTimes}.Total(); }
 
 void CustomerController::FaceX(float towardsX) {
   if (Transform* spine = SpineTransform()) spine->localRotationY = transform().position().x < towardsX ? 180 : 0;
@@ -221,7 +223,7 @@ void CustomerController::FaceX(float towardsX) {
 
 void CustomerController::DoWait(std::array<float, 3> times) {
   waitTimes = times;
-  if (const HelperData* helper = CustomerFactory::CurrentHelper()) waitTimes[0] += helper->greenTimePlus;
+  if (const HelperData* helper = level_rules::CurrentHelper()) waitTimes[0] += helper->greenTimePlus;
   FaceX(target.x);
   UpdateHappyStatus(isHappy);
   if (waitTimes[0] > kEndlessWait) {
@@ -241,41 +243,20 @@ Routine CustomerController::PatienceRoutine() {
   timeEslapse = 0;
   isWaiting_ = true;
   PlayClip(bubbleUpClip);
-  bool hasAngry = false;
-  bool lastLikeState = false;
+  PatienceMood mood;
   isLike = true;
-  // Guests of the first two levels of the first hotel never run out of patience.
   bool endless = false;
-  if (const LevelData* level = CustomerFactory::CurrentLevel())
-    endless = level->chapter == 1 && (level->id == 1 || level->id == 2);
+  if (const LevelData* level = CustomerFactory::CurrentLevel()) endless = level_rules::GuestsNeverLeave(*level);
   co_await NextFrame();
 
   for (;;) {
     CustomerController* c = self.Get();
     if (!c) co_return;
-    const float g = c->waitTimes[0], o = c->waitTimes[1], r = c->waitTimes[2];
+    const PatienceClock wait{c->waitTimes};
     c->timeEslapse += Time::deltaTime();
-    RoundClockController* clockInUse = c->clock.Get();
-    if (c->timeEslapse < g) {
-      if (clockInUse) clockInUse->SetFillAmount(c->timeEslapse / g, 0);
-    } else if (c->timeEslapse < g + o) {
-      c->isLike = false;
-      if (clockInUse) clockInUse->SetFillAmount((c->timeEslapse - g) / o, 1);
-    } else if (c->timeEslapse < g + o + r) {
-      c->isLike = false;
-      if (!hasAngry) {
-        hasAngry = true;
-        c->PlayAnimation(BORED, false);
-        c->PlayClip(c->customerAngry);
-      }
-      if (endless) c->timeEslapse = std::min(c->timeEslapse, g + o + r - 1);
-      if (clockInUse) clockInUse->SetFillAmount((c->timeEslapse - g - o) / r, 2);
-    }
-    if (c->isLike != lastLikeState) {
-      lastLikeState = c->isLike;
-      c->UpdateHappyStatus(c->isHappy && c->isLike);
-    }
-    if (c->timeEslapse > g + o + r) break;
+    const float ceiling = endless ? wait.Total() - 1 : std::numeric_limits<float>::infinity();
+    c->ShowPatience(wait, c->timeEslapse, c->clock.Get(), mood, ceiling);
+    if (wait.RunOut(c->timeEslapse)) break;
     co_await NextFrame();
   }
 
@@ -306,6 +287,26 @@ Routine CustomerController::PatienceRoutine() {
   if (!self) co_return;
   c->ChangeClockType(false);
   c->isLike = true;
+}
+
+void CustomerController::ShowPatience(const PatienceClock& wait, float& elapsed, RoundClockController* face,
+                                      PatienceMood& mood, float redCeiling) {
+  using Phase = PatienceClock::Phase;
+  const Phase phase = wait.PhaseAt(elapsed);
+  if (phase == Phase::Yellow || phase == Phase::Red) isLike = false;
+  if (phase == Phase::Red) {
+    if (!mood.angry) {
+      mood.angry = true;
+      PlayAnimation(BORED, false);
+      PlayClip(customerAngry);
+    }
+    elapsed = std::min(elapsed, redCeiling);
+  }
+  if (phase != Phase::Over && face) face->SetFillAmount(wait.Fill(phase, elapsed), PatienceClock::Face(phase));
+  if (isLike != mood.lastLike) {
+    mood.lastLike = isLike;
+    UpdateHappyStatus(isHappy && isLike);
+  }
 }
 
 void CustomerController::StopWaiting(int delayMs) {
@@ -483,7 +484,7 @@ void CustomerController::UpdateHappyStatus(bool status) {
   GameObject* indicator = happyStatus.Get();
   if (!indicator) return;
   const LevelData* level = CustomerFactory::CurrentLevel();
-  const bool happyObjective = level && level->objectiveId == 2;
+  const bool happyObjective = level && level_rules::IsObjective(*level, ObjectiveKind::HappyGuests);
   if (status && happyObjective) {
     if (happyShown_) return;
     happyShown_ = true;

@@ -6,6 +6,7 @@
 #include "data/DataController.h"
 #include "data/HotelDataController.h"
 #include "data/LevelDataController.h"
+#include "data/LevelRules.h"
 #include "data/PassHelperController.h"
 #include "gameplay/AssistantCharacter.h"
 #include "gameplay/CustomerController.h"
@@ -32,8 +33,6 @@ constexpr int kBillProductId = 190;
 constexpr double kCheckOutLeaveSeconds = 1.4;  // real time
 constexpr int kCheckOutStopMs = 1300;
 constexpr float kLineYellow = 10, kLineRed = 8;
-// When the desk's record is missing, the first phase of a line wait.
-constexpr float kFallbackDeskGreen = 10;
 
 template <class T>
 bool Contains(const std::vector<Ref<T>>& list, const T* item) {
@@ -78,14 +77,6 @@ const Vec3* PositionOf(const Message& message) {
 const LevelData* CustomerFactory::CurrentLevel() {
   auto* levels = LevelDataController::TryInstance();
   return levels && levels->currentLevel ? &*levels->currentLevel : nullptr;
-}
-
-const HelperData* CustomerFactory::CurrentHelper() {
-  auto* helpers = PassHelperController::TryInstance();
-  if (!helpers) return nullptr;
-  int lostCount = 0;
-  if (auto* data = DataController::TryInstance(); data && data->gameData) lostCount = data->gameData->lostCount;
-  return helpers->GetHelperData(lostCount);
 }
 
 // ---- life cycle ----
@@ -203,7 +194,7 @@ Routine CustomerFactory::SpawnSchedule(int count) {
     co_await WaitSeconds(GameSeconds(customers[static_cast<std::size_t>(i)].appearDelay));
     if (!self) co_return;
     int limit = levelMaxQueue;
-    if (const HelperData* helper = CurrentHelper(); helper && helper->maxQueue != 0) limit = helper->maxQueue;
+    if (const HelperData* helper = level_rules::CurrentHelper(); helper && helper->maxQueue != 0) limit = helper->maxQueue;
     // A limit below one would stop the level's guests for good.
     const std::size_t maxQueue = static_cast<std::size_t>(std::max(1, limit));
     for (;;) {
@@ -306,17 +297,7 @@ CommandPtr CustomerFactory::GetMoveOutCommand() {
 }
 
 CommandPtr CustomerFactory::GetReceiptWaitCommand() {
-  float green = kFallbackDeskGreen;
-  const MachineData* desk = nullptr;
-  if (auto* hotels = HotelDataController::TryInstance()) desk = hotels->GetMachineDataById(receiptTableId);
-  if (desk && !desk->workTimes.empty()) {
-    int level = 1;
-    if (auto* data = DataController::TryInstance()) level = data->GetItemLevel(receiptTableId);
-    const int last = static_cast<int>(desk->workTimes.size()) - 1;
-    green = desk->workTimes[static_cast<std::size_t>(std::clamp(level - 1, 0, last))];
-  } else {
-    Log::Warning("no work times for the reception desk " + std::to_string(receiptTableId));
-  }
+  const float green = level_rules::ReceptionGreen(receiptTableId);
   return std::make_shared<WaitCommand>(clerkPos, std::array<float, 3>{green, kLineYellow, kLineRed});
 }
 

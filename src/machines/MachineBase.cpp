@@ -9,6 +9,7 @@
 #include "data/DataController.h"
 #include "data/HotelDataController.h"
 #include "data/LevelDataController.h"
+#include "data/LevelRules.h"
 #include "data/PassHelperController.h"
 #include "gameplay/CommandIndexTag.h"
 #include "gameplay/Food.h"
@@ -22,28 +23,6 @@
 #include "platform/anim/Tween.h"
 
 namespace hotel {
-namespace {
-
-bool BoostActive(BoostType type) {
-  auto* levels = LevelDataController::TryInstance();
-  if (!levels) return false;
-  return std::find(levels->boosts.begin(), levels->boosts.end(), type) != levels->boosts.end();
-}
-
-}  // namespace
-
-float MachineBase::TimeMultiplier() { return BoostActive(BoostType::WorkSpeed) ? 0.5f : 1.0f; }
-
-int MachineBase::CoinMultiplier() { return BoostActive(BoostType::DoubleCoin) ? 2 : 1; }
-
-const HelperData* MachineBase::CurrentHelper() {
-  auto* helpers = PassHelperController::TryInstance();
-  if (!helpers) return nullptr;
-  int lostCount = 0;
-  if (auto* data = DataController::TryInstance(); data && data->gameData) lostCount = data->gameData->lostCount;
-  return helpers->GetHelperData(lostCount);
-}
-
 std::string MachineBase::UpgradeFlagKey(int itemId) { return std::to_string(itemId); }
 
 const MachineData* MachineBase::Record() const {
@@ -127,13 +106,14 @@ void MachineBase::ScalePulse(Vec3 s) {
 
 void MachineBase::UpdateWorkDuration() {
   float helperFactor = 1;
-  if (const HelperData* h = CurrentHelper()) helperFactor = 1 - static_cast<float>(h->workTimeMult) / 100.0f;
-  workDuration = workDurationBase * TimeMultiplier() * helperFactor;
+  if (const HelperData* h = level_rules::CurrentHelper())
+    helperFactor = 1 - static_cast<float>(h->workTimeMult) / 100.0f;
+  workDuration = workDurationBase * level_rules::WorkTimeMultiplier() * helperFactor;
 }
 
 void MachineBase::ChangeClock() {
   HideClock(workClock);
-  workClock = TimeMultiplier() < 1 ? workClockBoost : workClockNormal;
+  workClock = level_rules::WorkTimeMultiplier() < 1 ? workClockBoost : workClockNormal;
 }
 
 void MachineBase::HideClock(const Ref<RoundClockController>& clock) {

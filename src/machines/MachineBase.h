@@ -54,12 +54,6 @@ class MachineBase : public Component, public IMessageHandle, public ISelectHandl
   // tap handler.
   void OnSelect() override {}
 
-  // 0.5 while the work-speed boost is active in this level, else 1.
-  static float TimeMultiplier();
-  // 2 while the double-coin boost is active, else 1.
-  static int CoinMultiplier();
-  // The loss-streak help for the player now; null without the table or the save.
-  static const HelperData* CurrentHelper();
   // Key-value key of an item's upgrade-effect flag: its id in decimal.
   static std::string UpgradeFlagKey(int itemId);
 

@@ -85,7 +85,6 @@ class RestRoom : public MachineBase {
   Routine Order();
   Routine ProcessOrderWork();
   Routine ProcessCleanUpWork();
-  float OrderPatience() const { return waitTimes[0] + waitTimes[1] + waitTimes[2]; }
   Vec3 EffectPosition() const;
 };
 
