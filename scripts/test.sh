@@ -4,6 +4,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
+# Before building: a lambda inside a co_await is destroyed twice by GCC 12.
+"$root/scripts/check-routines.sh"
 jobs=$(nproc)
 
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -237,9 +237,7 @@ void CustomerController::DoWait(std::array<float, 3> times) {
 }
 
 Routine CustomerController::PatienceRoutine() {
-  Ref<CustomerController> self(this);
   if (auto* factory = CustomerFactory::TryInstance()) factory->AddCustomerToWaiting(this);
-  if (!self) co_return;
   timeEslapse = 0;
   isWaiting_ = true;
   PlayClip(bubbleUpClip);
@@ -250,43 +248,33 @@ Routine CustomerController::PatienceRoutine() {
   co_await NextFrame();
 
   for (;;) {
-    CustomerController* c = self.Get();
-    if (!c) co_return;
-    const PatienceClock wait{c->waitTimes};
-    c->timeEslapse += Time::deltaTime();
+    const PatienceClock wait{waitTimes};
+    timeEslapse += Time::deltaTime();
     const float ceiling = endless ? wait.Total() - 1 : std::numeric_limits<float>::infinity();
-    c->ShowPatience(wait, c->timeEslapse, c->clock.Get(), mood, ceiling);
-    if (wait.RunOut(c->timeEslapse)) break;
+    ShowPatience(wait, timeEslapse, clock.Get(), mood, ceiling);
+    if (wait.RunOut(timeEslapse)) break;
     co_await NextFrame();
   }
 
   // Out of patience.
-  {
-    CustomerController* c = self.Get();
-    if (!c) co_return;
-    c->PlayClip(c->bubbleDownClip);
-    if (auto* session = GameController::TryInstance()) {
-      if (CountsAsWalkOut(c->state)) session->guestOut += 1;
-      else session->noServeCount += 1;
-    }
-    c->isHappy = c->isHappy && c->isLike;
-    c->UpdateHappyStatus(false);
-    c->HideClockInUse();
-    c->ReturnSign();
-    c->RunOnWaitTimeOut();
-    if (!self) co_return;
-    c->PlayAnimation(MAD, false);
-    c->timeEslapse = 0;
-    c->isWaiting_ = false;
+  PlayClip(bubbleDownClip);
+  if (auto* session = GameController::TryInstance()) {
+    if (CountsAsWalkOut(state)) session->guestOut += 1;
+    else session->noServeCount += 1;
   }
+  isHappy = isHappy && isLike;
+  UpdateHappyStatus(false);
+  HideClockInUse();
+  ReturnSign();
+  RunOnWaitTimeOut();
+  PlayAnimation(MAD, false);
+  timeEslapse = 0;
+  isWaiting_ = false;
   co_await WaitSeconds(GameSeconds(kMadSeconds));
-  CustomerController* c = self.Get();
-  if (!c) co_return;
-  c->waitTimes = {0, 0, 0};
-  c->RunOnCompletedAnimTimeOut();
-  if (!self) co_return;
-  c->ChangeClockType(false);
-  c->isLike = true;
+  waitTimes = {0, 0, 0};
+  RunOnCompletedAnimTimeOut();
+  ChangeClockType(false);
+  isLike = true;
 }
 
 void CustomerController::ShowPatience(const PatienceClock& wait, float& elapsed, RoundClockController* face,

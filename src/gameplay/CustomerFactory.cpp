@@ -175,7 +175,6 @@ std::size_t CustomerFactory::UncheckedCount() {
 }
 
 Routine CustomerFactory::SpawnSchedule(int count) {
-  Ref<CustomerFactory> self(this);
   const LevelData* current = CurrentLevel();
   if (!current) {
     Log::Error("no level to spawn guests for");
@@ -192,23 +191,16 @@ Routine CustomerFactory::SpawnSchedule(int count) {
   }
   for (int i = 0; i < count; ++i) {
     co_await WaitSeconds(GameSeconds(customers[static_cast<std::size_t>(i)].appearDelay));
-    if (!self) co_return;
     int limit = levelMaxQueue;
     if (const HelperData* helper = level_rules::CurrentHelper(); helper && helper->maxQueue != 0) limit = helper->maxQueue;
     // A limit below one would stop the level's guests for good.
     const std::size_t maxQueue = static_cast<std::size_t>(std::max(1, limit));
-    for (;;) {
-      CustomerFactory* f = self.Get();
-      if (!f) co_return;
-      if (f->UncheckedCount() < maxQueue) break;
-      co_await NextFrame();
-    }
-    self->StartRoutine(self->SpawnGuest(i));
+    while (UncheckedCount() >= maxQueue) co_await NextFrame();
+    StartRoutine(SpawnGuest(i));
   }
 }
 
 Routine CustomerFactory::SpawnGuest(int index) {
-  Ref<CustomerFactory> self(this);
   const LevelData* level = CurrentLevel();
   if (!level || index < 0 || static_cast<std::size_t>(index) >= level->customers.size()) co_return;
   if (customerIds.empty()) {
@@ -252,18 +244,17 @@ Routine CustomerFactory::SpawnGuest(int index) {
 
   Ref<CustomerController> handle(guest);
   co_await NextFrame();
-  CustomerFactory* f = self.Get();
   guest = handle.Get();
-  if (!f || !guest) co_return;
+  if (!guest) co_return;
   if (guest->customerData.preCheckIn != 0) {
-    if (IPreCheckInMachine* gate = f->PreCheckInMachine()) {
+    if (IPreCheckInMachine* gate = PreCheckInMachine()) {
       gate->TakeCustomer(guest);
       co_return;
     }
     Log::Error("a guest asks for a service before check-in, and the scene has none; it goes to the desk");
   }
   guest->state = CustomerState::PreCheckIn;
-  f->TakeCustomer(guest);
+  TakeCustomer(guest);
 }
 
 // ---- the line script ----

@@ -27,11 +27,9 @@ void Fireplace::InitMachine() {
   timeLeft = 0;
   if (const MachineData* md = Record()) timeActiveMax = AtLevel(md->activeTimes, Level(), timeActiveMax);
   ShowLogs(0);  // each level starts without logs
-  StartRoutine(AfterRealtime(RealSeconds(kSkinDelaySeconds), [self = Ref<Fireplace>(this)] {
-    Fireplace* f = self.Get();
-    if (!f) return;
-    if (SkeletonAnimation* fire = f->mecanimController.Get()) fire->SetSkin(std::to_string(f->Level()));
-    f->PlayFire("Idle");
+  StartRoutine(AfterRealtime(RealSeconds(kSkinDelaySeconds), [this] {
+    if (SkeletonAnimation* fire = mecanimController.Get()) fire->SetSkin(std::to_string(Level()));
+    PlayFire("Idle");
   }));
 }
 

@@ -30,10 +30,9 @@ bool FlowerPotRoom::HoldsRotten() const {
 void FlowerPotRoom::OnLevelStart() {
   if (UpgradeFlag() != 1) return;
   StartRoutine(DelayUpgradeEffect(false));
-  StartRoutine(AfterRealtime(RealSeconds(0.1), [self = Ref<FlowerPotRoom>(this)] {
-    if (!self) return;
-    self->SetUpgradeFlag(0);
-    self->timeRemain = 0;
+  StartRoutine(AfterRealtime(RealSeconds(0.1), [this] {
+    SetUpgradeFlag(0);
+    timeRemain = 0;
   }));
 }
 

@@ -15,9 +15,7 @@ void WaterMachine::OnEnable() {
   ClearStock();
   SetUpDisplay();
   // The skin waits for the animation to have set itself up.
-  StartRoutine(AfterRealtime(RealSeconds(0.1), [self = Ref<WaterMachine>(this)] {
-    if (self) self->ApplySkin();
-  }));
+  StartRoutine(AfterRealtime(RealSeconds(0.1), [this] { ApplySkin(); }));
 }
 
 void WaterMachine::OnLevelStart() {
