@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/DataController.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 
@@ -18,6 +19,10 @@ void MessageManager::Awake() {
   }
   instance = this;
   Engine::Current().Scenes().DontDestroyOnLoad(&gameObject());
+  // The save, below the bus, announces its changes through it.
+  DataController::Dependants().dataChanged = [] {
+    if (auto* bus = MessageManager::Instance()) bus->SendMessage(Message(PellMessageType::OnDataChange));
+  };
 }
 
 void MessageManager::OnDestroy() {

@@ -2,7 +2,7 @@
 
 #include "gameplay/AssistantCharacter.h"
 #include "gameplay/Food.h"
-#include "machines/RoundClockController.h"
+#include "gameplay/RoundClockController.h"
 
 namespace hotel {
 

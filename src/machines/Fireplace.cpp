@@ -6,7 +6,7 @@
 #include "gameplay/AssistantCharacter.h"
 #include "gameplay/CustomerController.h"
 #include "gameplay/CustomerFactory.h"
-#include "machines/RoundClockController.h"
+#include "gameplay/RoundClockController.h"
 #include "machines/SouvenirRefillMachine.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"

@@ -4,7 +4,7 @@
 #include "gameplay/Food.h"
 #include "gameplay/FoodFactory.h"
 #include "machines/RestRoom.h"
-#include "machines/RoundClockController.h"
+#include "gameplay/RoundClockController.h"
 #include "platform/GameObject.h"
 
 namespace hotel {

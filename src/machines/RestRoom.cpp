@@ -23,7 +23,7 @@
 #include "gameplay/OrderFactory.h"
 #include "gameplay/ProductFactory.h"
 #include "machines/MachineContracts.h"
-#include "machines/RoundClockController.h"
+#include "gameplay/RoundClockController.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"

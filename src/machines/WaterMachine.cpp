@@ -1,7 +1,7 @@
 #include "machines/WaterMachine.h"
 
 #include "gameplay/AssistantCharacter.h"
-#include "machines/RoundClockController.h"
+#include "gameplay/RoundClockController.h"
 #include "platform/GameObject.h"
 
 namespace hotel {

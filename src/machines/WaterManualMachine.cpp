@@ -1,7 +1,7 @@
 #include "machines/WaterManualMachine.h"
 
 #include "gameplay/AssistantCharacter.h"
-#include "machines/RoundClockController.h"
+#include "gameplay/RoundClockController.h"
 
 namespace hotel {
 

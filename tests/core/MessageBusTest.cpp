@@ -3,7 +3,7 @@
 #include "core/EventManager.h"
 #include "core/MessageManager.h"
 #include "core/TutorialCompleteNotification.h"
-#include "core/TutorialRecords.h"
+#include "data/TutorialRecords.h"
 #include "platform/KeyValueStorage.h"
 #include "support/EngineFixture.h"
 

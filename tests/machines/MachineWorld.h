@@ -20,7 +20,7 @@
 #include "gameplay/OrderFactory.h"
 #include "gameplay/ProductFactory.h"
 #include "machines/MachineBase.h"
-#include "machines/RoundClockController.h"
+#include "gameplay/RoundClockController.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/KeyValueStorage.h"
 #include "platform/Template.h"

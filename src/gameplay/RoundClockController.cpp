@@ -1,4 +1,4 @@
-#include "machines/RoundClockController.h"
+#include "gameplay/RoundClockController.h"
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
