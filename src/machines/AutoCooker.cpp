@@ -64,14 +64,7 @@ Routine AutoCooker::Cook() {
 }
 
 void AutoCooker::CompleteWork() {
-  if (auto* clock = workClock.Get()) {
-    clock->SetFillAmount(1.0f, false);
-    clock->HideClock();
-  }
-  state = MachineStates::Completed;
-  timeRemain = 0;
-  PlayMachineAnimation("Completed");
-  ShowSmoke(false);
+  FinishBatch();
   FillStock();
 }
 

@@ -1,5 +1,6 @@
 #include "machines/ProducerMachine.h"
 
+#include "gameplay/RoundClockController.h"
 #include "platform/GameObject.h"
 #include "platform/anim/SkeletonAnimation.h"
 
@@ -21,6 +22,17 @@ void ProducerMachine::PauseMachineAnimation(bool paused) {
 
 void ProducerMachine::ApplySkin() {
   if (auto* anim = animationController.Get()) anim->SetSkin(std::to_string(Level()));
+}
+
+void ProducerMachine::FinishBatch() {
+  if (auto* clock = workClock.Get()) {
+    clock->SetFillAmount(1.0f, false);
+    clock->HideClock();
+  }
+  state = MachineStates::Completed;
+  timeRemain = 0;
+  PlayMachineAnimation("Completed");
+  ShowSmoke(false);
 }
 
 void ProducerMachine::OnLevelStart() {

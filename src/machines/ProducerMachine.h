@@ -26,6 +26,9 @@ class ProducerMachine : public MachineBase {
   void PlayMachineAnimation(const std::string& name);
   void PauseMachineAnimation(bool paused);
   void ApplySkin();
+  // A batch made by the machine alone is done: its clock full and hidden, "Completed",
+  // no smoke.
+  void FinishBatch();
   // Start: skin, upgrade effect, timeRemain; play and pause also move the animation.
   // Locked producers ignore the level; its end leaves a producer as it is.
   void OnLevelStart() override;

@@ -33,20 +33,13 @@ void WaterMachine::Update() {
 }
 
 void WaterMachine::CompleteWork() {
-  if (auto* clock = workClock.Get()) {
-    clock->SetFillAmount(1.0f, false);
-    clock->HideClock();
-  }
-  state = MachineStates::Completed;
-  timeRemain = 0;
-  PlayMachineAnimation("Completed");
+  FinishBatch();
   if (GameObject* t = tick.Get()) {
     t->SetActive(true);
     StartRoutine(AfterGameTime(GameSeconds(kTickSeconds), [ref = Ref<GameObject>(t)] {
       if (ref) ref->SetActive(false);
     }));
   }
-  ShowSmoke(false);
   FillStock();
   Send(Message(PellMessageType::OnDataChange));
 }
