@@ -11,6 +11,7 @@
 #include "platform/Template.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/physics/ITriggerListener.h"
+#include "gameplay/PatienceClock.h"
 
 namespace hotel {
 
@@ -105,6 +106,17 @@ class CustomerController : public CharacterBase, public IMessageHandle, public I
   void InitSubClock(Template* clockTemplate);
   void FillSubClock(float maxAmount, float step);
   void TintColor(std::array<float, 4> color, float alphaMask);
+
+  // What a patience wait shown over this guest remembers between its frames.
+  struct PatienceMood {
+    bool angry = false;
+    bool lastLike = false;
+  };
+  // One frame of a patience wait over this guest, `elapsed` seconds into it: the clock's
+  // face and fill, and the mood (liking only while green, bored once on entering red).
+  // In red, `elapsed` is held at `redCeiling` (guests who never leave).
+  void ShowPatience(const PatienceClock& wait, float& elapsed, RoundClockController* face, PatienceMood& mood,
+                    float redCeiling);
 
   // The line heads: a guest arriving there while it waits (or stands first) is greeted.
   void OnTriggerEnter2D(Collider2D& other) override;
