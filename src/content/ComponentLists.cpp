@@ -17,10 +17,12 @@ void RegisterAllComponents() {
   RegisterStaffComponents(r);
   RegisterMachineComponents(r);
   RegisterScreenComponents(r);
+  RegisterPresentationComponents(r);
 }
 
 void SceneLoader::Install(Engine& engine) {
   RegisterAllComponents();
+  InstallPresentationDefaults(engine);
   engine.Scenes().SetBuilder([](const std::string& name, Scene& scene) { return Build(name, scene); });
 }
 

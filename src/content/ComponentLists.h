@@ -3,6 +3,7 @@
 namespace hotel {
 
 class ComponentRegistry;
+class Engine;
 
 // The component types that scene files may name, one list per subsystem. Each list is
 // defined next to the types it names.
@@ -12,6 +13,10 @@ void RegisterGuestComponents(ComponentRegistry& registry);
 void RegisterStaffComponents(ComponentRegistry& registry);
 void RegisterMachineComponents(ComponentRegistry& registry);
 void RegisterScreenComponents(ComponentRegistry& registry);
+// Also gives every button its press effect and click, every tappable its bounce.
+void RegisterPresentationComponents(ComponentRegistry& registry);
+// Turns those defaults on for the scenes of `engine`.
+void InstallPresentationDefaults(Engine& engine);
 
 // All of the above, into the global registry (once).
 void RegisterAllComponents();

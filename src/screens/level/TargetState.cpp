@@ -20,7 +20,7 @@ std::string TargetState::ObjectiveSentence(int objectiveId) {
 }
 
 void TargetState::Start() {
-  AudioOut::Play(musicClip, true);
+  AudioOut::PlayMusic(musicClip, true);
   AudioOut::Play(openClip);
 }
 
