@@ -157,6 +157,12 @@ void AudioController::PlayMusic(const AudioClip& clip, bool isLoop) {
   musicPlaying_ = true;
 }
 
+void AudioController::RouteDeviceChanged() {
+  // The short loops of the old device are let go; the music goes on on the new one.
+  sfxList.clear();
+  if (musicPlaying_) AudioOut::Device().PlayMusic(musicClip_, musicLoop_, musicVolume_);
+}
+
 void AudioController::Vibrate() {
   if (Vibration()) AudioOut::Device().Vibrate();
 }

@@ -19,9 +19,10 @@ class AudioController : public Singleton<AudioController>, public AudioRouter {
   static constexpr const char* VIBRATION_KEY = "vibration_audio";
   static constexpr float FADE_SECONDS = 1.0f;
 
-  // Scene settings: the authored volumes of the music source and the effects source.
-  float musicSourceVolume = 0.6f;
-  float sfxSourceVolume = 1.0f;
+  // Scene settings: the authored volumes of the music source and the effects source,
+  // with room for several sounds at once under full scale.
+  float musicSourceVolume = 0.45f;
+  float sfxSourceVolume = 0.65f;
   HOTEL_FIELDS(keepAcrossScenes, musicSourceVolume, sfxSourceVolume)
 
   float originVol = 0;  // the music's volume as authored: the target of the fade-in
@@ -61,6 +62,7 @@ class AudioController : public Singleton<AudioController>, public AudioRouter {
   void RouteMusic(const AudioClip& clip, bool isLoop) override { PlayMusic(clip, isLoop); }
   void RouteSfxVolume(float volume) override { SetSfxVolume(volume); }
   void RouteVibrate() override { Vibrate(); }
+  void RouteDeviceChanged() override;
 
   void OnDestroy() override;
   ~AudioController() override;

@@ -60,6 +60,7 @@ AudioDevice& AudioOut::Device() { return *State().device; }
 std::unique_ptr<AudioDevice> AudioOut::SetDevice(std::unique_ptr<AudioDevice> device) {
   if (!device) device = std::make_unique<AudioTrace>();
   std::swap(device, State().device);
+  if (AudioRouter* r = Router()) r->RouteDeviceChanged();
   return device;
 }
 

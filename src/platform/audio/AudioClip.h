@@ -31,6 +31,8 @@ class AudioRouter {
   virtual void RouteMusic(const AudioClip& clip, bool isLoop) = 0;
   virtual void RouteSfxVolume(float volume) = 0;
   virtual void RouteVibrate() = 0;
+  // A new device took over: what should be sounding starts again on it.
+  virtual void RouteDeviceChanged() {}
 };
 
 // The one door through which game code plays sounds, music and haptics. Without an
