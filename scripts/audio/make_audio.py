@@ -11,6 +11,8 @@ in assets/audio/clips.json. Needs: python3, fluidsynth, fluid-soundfont-gm, sox 
 its Ogg format (libsox-fmt-all).
 
     scripts/audio/make_audio.py            # everything
+    scripts/audio/make_audio.py tap coin   # only these (the encoder gives every
+                                           # file new bytes, so remake only what changed)
     scripts/audio/make_audio.py --report   # only measure what is there
 """
 import json
@@ -83,10 +85,17 @@ def twice(make):
     return once, double, seconds
 
 
+def wanted(name):
+    names = [a for a in sys.argv[1:] if not a.startswith("--")]
+    return not names or name in names
+
+
 def make_music(tmp, clips):
     os.makedirs(os.path.join(OUT, "music"), exist_ok=True)
     os.makedirs(os.path.join(OUT, "midi"), exist_ok=True)
     for name, make in music.PIECES.items():
+        if not wanted(name):
+            continue
         once, double, seconds = twice(make)
         once.write(os.path.join(OUT, "midi", name + ".mid"))
         raw, cut = os.path.join(tmp, name + ".raw.wav"), os.path.join(tmp, name + ".wav")
@@ -102,11 +111,15 @@ def make_effects(tmp, clips):
     os.makedirs(os.path.join(OUT, "sfx"), exist_ok=True)
     for table, kind in ((sfx.SYNTH, "sfx"), (sfx.LOOPS, "loop")):
         for name, make in table.items():
+            if not wanted(name):
+                continue
             wav = os.path.join(tmp, name + ".wav")
             write_wav(wav, make())
             even_out(wav, os.path.join(OUT, "sfx", name + ".ogg"), kind)
             clips[name] = {"file": f"sfx/{name}.ogg"}
     for name, (program, bpm, notes) in sfx.MIDI.items():
+        if not wanted(name):
+            continue
         song = midi.Song(bpm=bpm)
         track = song.track(channel=0, program=program, volume=110, reverb=30)
         end = 0.0
@@ -158,7 +171,7 @@ def main():
     if "--report" in sys.argv:
         clips = load_catalogue()
     else:
-        clips = {}
+        clips = load_catalogue() if any(not a.startswith("--") for a in sys.argv[1:]) else {}
         with tempfile.TemporaryDirectory() as tmp:
             make_effects(tmp, clips)
             make_music(tmp, clips)

@@ -58,6 +58,12 @@ def error_hand():
     return fade_out(mix(knock(), (0.13, knock(), 0.85)), 0.03)
 
 
+def refuse():
+    # "Tuk-tuk": two quick, muted knocks, lighter than the assistant's refusal.
+    knock = lambda: lowpass(decay(tone(0.06, lambda t: 520 - 900 * t, "triangle"), 45), 2200)
+    return fade_out(mix(knock(), (0.085, knock(), 0.8)), 0.02)
+
+
 def throw_item():
     # A whoosh away, then a soft landing.
     wh = bandpass(noise(0.32, 7), lambda t: 600 + 4000 * t, 1.2)
@@ -199,7 +205,7 @@ def loop_pump():
 SYNTH = {
     "button_click": button_click, "tap": tap, "bubble_up": bubble_up, "bubble_down": bubble_down,
     "coin": coin, "guest_check_out": cash, "customer_angry": customer_angry, "error_hand": error_hand,
-    "throw_item": throw_item, "like": like, "panel_open": whoosh_up, "target_close": whoosh_down,
+    "throw_item": throw_item, "refuse": refuse, "like": like, "panel_open": whoosh_up, "target_close": whoosh_down,
     "use_item": magic, "box_open": box_open,
 }
 
@@ -237,6 +243,6 @@ MIDI = {
 
 # Several game names for one sound.
 ALIASES = {
-    "objective_completed": "objective_gain", "increase_resource": "coin", "refuse": "error_hand",
+    "objective_completed": "objective_gain", "increase_resource": "coin",
     "guest_walk_out": "walk_out", "button_press": "button_click",
 }

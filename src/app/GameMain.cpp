@@ -1,109 +1,62 @@
-// The game with its window: opens a level of the first hotel and hands the engine to
-// the window's loop.
+// The game with its window: boots to the splash (or opens a level directly) and hands
+// the engine to the window's loop. The levels run exactly as in the simulator; only
+// the clock (the wall clock) and who taps (the person, or a bot or script) differ.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/common/Bot.h"
 #include "app/common/GameOptions.h"
+#include "app/common/LevelDriver.h"
+#include "app/common/LevelRunner.h"
 #include "app/common/ScriptPlayer.h"
 #include "app/common/SimScript.h"
 #include "platform/AtomicFile.h"
-#include "app/common/LevelRunner.h"
-#include "content/SceneLoader.h"
-#include "core/GameController.h"
-#include "data/DataController.h"
-#include "screens/level/ScreenServices.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
 #include "platform/Resources.h"
 #include "render/RunWindow.h"
 
-namespace {
-
 using namespace hotel;
-
-// Until the level's screens land, nobody can answer the second-chance offer in the
-// window; it is declined so that the level ends instead of waiting for ever.
-class DeclineUnansweredSecondChance : public EngineSystem {
- public:
-  void OnInput() override {
-    auto* session = GameController::TryInstance();
-    if (session && session->waitForSecondChance && !session->subStateMachine) session->OnPlayerCloseSecondChancePanel();
-  }
-};
-
-// A bot or a script playing in the window (demonstrations, tests, pictures).
-class PlayerAtTheWindow : public EngineSystem {
- public:
-  PlayerAtTheWindow(app::LevelRunner& runner, std::unique_ptr<app::Player> player)
-      : runner_(runner), player_(std::move(player)) {}
-  void OnInput() override {
-    auto* session = GameController::TryInstance();
-    if (!session) return;
-    if (session->phase() == GameController::Phase::Playing) player_->OnFrame(runner_);
-    if (session->waitForSecondChance && runner_.SecondChanceShown() && !answered_) answered_ = player_->AnswerSecondChance(runner_);
-    if (!session->waitForSecondChance) answered_ = false;
-  }
-
- private:
-  app::LevelRunner& runner_;
-  std::unique_ptr<app::Player> player_;
-  bool answered_ = false;
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   const auto options = app::ParseGameOptions(args, &error);
   if (!options) {
-    std::fprintf(stderr, "hotel: %s\n%s", error.c_str(), app::GameUsage());
+    std::fprintf(stderr, "hotel: %s\n%s", error.c_str(), app::GameUsage().c_str());
     return 2;
   }
   if (options->help) {
-    std::fputs(app::GameUsage(), stdout);
+    std::fputs(app::GameUsage().c_str(), stdout);
     return 0;
   }
+  std::vector<app::ScriptAction> script;
+  if (!options->script.empty()) {
+    auto text = app::ReadScriptFile(options->script, &error);
+    auto parsed = text ? app::ParseScript(*text, &error) : std::nullopt;
+    if (!parsed) {
+      std::fprintf(stderr, "hotel: %s\n", error.c_str());
+      return 2;
+    }
+    script = std::move(*parsed);
+  }
 
-  app::SimOptions level;
-  // The boot flow and the lobby come later: every start opens a level, hotel 1's first by default.
-  level.chapter = options->chapter > 0 ? options->chapter : 1;
-  level.level = options->chapter > 0 ? options->level : 1;
-  level.assets = options->assets;
-  level.data = options->data.empty() ? DefaultDataFolder() : options->data;
-  level.seed = options->seed;
-  app::LevelRunner runner(level, /*fixWallClock=*/false);
-  if (!runner.Setup(&error)) {
+  app::SimOptions run = *options;
+  run.data = options->data.empty() ? DefaultDataFolder() : options->data;
+  app::LevelRunner runner(run, /*fixWallClock=*/false);
+  const bool started = options->chapter > 0 ? runner.Setup(&error) : runner.Boot(&error);
+  if (!started) {
     std::fprintf(stderr, "hotel: %s\n", error.c_str());
     return 2;
   }
-  runner.engine().AddSystem<DeclineUnansweredSecondChance>();
-  // Until the lobby exists, leaving a level (win, lose, quit) plays the level again.
-  const std::string levelScene = runner.levelSceneName();
-  ScreenServices::Current().loadScene = [levelScene](const std::string& scene, bool saveFirst) {
-    if (saveFirst)
-      if (auto* data = DataController::TryInstance()) data->SaveData();
-    const bool exists = !SceneLoader::Compose(scene, nullptr).is_null();
-    if (!exists) Log::Info("no scene '" + scene + "' yet: the level starts again");
-    Time::SetTimeScale(1);
-    Engine::Current().Scenes().LoadSceneAsync(exists ? scene : levelScene);
-  };
+  // A bot or a script plays in the window (demonstrations, tests, pictures); a fresh
+  // one for each level, as in the simulator.
   if (!options->bot.empty()) {
-    runner.engine().AddSystem<PlayerAtTheWindow>(runner, app::MakeBot(options->bot, options->seed));
+    const std::string bot = options->bot;
+    const auto seed = options->seed;
+    runner.driver().SetPlayerFactory([bot, seed] { return app::MakeBot(bot, seed); });
   } else if (!options->script.empty()) {
-    auto text = AtomicFile::Read(options->script, &error);
-    auto script = text ? app::ParseScript(*text, &error) : std::nullopt;
-    if (!script) {
-      std::fprintf(stderr, "hotel: bad script '%s': %s\n", options->script.c_str(), error.c_str());
-      return 2;
-    }
-    runner.engine().AddSystem<PlayerAtTheWindow>(runner, std::make_unique<app::ScriptPlayer>(*script));
+    runner.driver().SetPlayerFactory([script] { return std::make_unique<app::ScriptPlayer>(script); });
   }
-  // Without screens in the scene nothing would start the session; with them the
-  // target screen does.
-  if (!runner.session()->mainStateMachine) runner.session()->StartGameLoop();
 
   WindowOptions window;
   window.title = "Hotel";
@@ -111,5 +64,7 @@ int main(int argc, char** argv) {
   window.screenshotFile = options->screenshotFile;
   window.quitAfter = options->quitAfter;
   window.profile = options->profile;
+  window.width = options->windowWidth;
+  window.height = options->windowHeight;
   return RunWindow(runner.engine(), window);
 }

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/common/Bot.h"
+#include "app/common/CampaignRunner.h"
 #include "app/common/LevelRunner.h"
 #include "app/common/ScriptPlayer.h"
 #include "app/common/SimOptions.h"
@@ -18,7 +19,7 @@ using namespace hotel::app;
 namespace {
 
 int Refuse(const std::string& why) {
-  std::fprintf(stderr, "hotel-sim: %s\n%s", why.c_str(), SimUsage());
+  std::fprintf(stderr, "hotel-sim: %s\n%s", why.c_str(), SimUsage().c_str());
   return 2;
 }
 
@@ -39,18 +40,19 @@ int main(int argc, char** argv) {
   auto options = ParseSimOptions(args, &error);
   if (!options) return Refuse(error);
   if (options->help) {
-    std::fputs(SimUsage(), stdout);
+    std::fputs(SimUsage().c_str(), stdout);
     return 0;
   }
   std::vector<ScriptAction> script;
   if (!options->script.empty()) {
-    auto text = AtomicFile::Read(options->script, &error);
-    if (!text) return Refuse("cannot read the script '" + options->script.string() + "'" + (error.empty() ? "" : ": " + error));
+    auto text = ReadScriptFile(options->script, &error);
+    if (!text) return Refuse(error);
     auto parsed = ParseScript(*text, &error);
-    if (!parsed) return Refuse("bad script '" + options->script.string() + "': " + error);
+    if (!parsed) return Refuse(error);
     script = std::move(*parsed);
   }
   Log::SetQuiet(true);
+  if (options->campaign) return RunCampaign(*options, std::cout, &error) ? 0 : Refuse(error);
 
   std::vector<LevelResult> results;
   for (int run = 0; run < options->runs; ++run) {
@@ -59,10 +61,22 @@ int main(int argc, char** argv) {
     if (run > 0) o.trace.clear();
     LevelRunner runner(o);
     if (!runner.Setup(&error)) return Refuse(error);
+    if (!o.boosts.empty() && !PickBoosts(runner, o.boosts, &error)) return Refuse(error);
     std::unique_ptr<Player> player;
     if (!o.bot.empty()) player = MakeBot(o.bot, o.seed);
     else player = std::make_unique<ScriptPlayer>(script);
     results.push_back(runner.Play(player.get()));
+    if (const std::string traceError = runner.TraceError(); !traceError.empty()) {
+      std::fprintf(stderr, "hotel-sim: %s\n", traceError.c_str());
+      return 2;
+    }
+    if (auto* scripted = dynamic_cast<ScriptPlayer*>(player.get()); scripted && !scripted->unknownTargets().empty()) {
+      std::cout << results.back().ToJson() << std::endl;
+      std::string names;
+      for (const auto& t : scripted->unknownTargets()) names += (names.empty() ? "" : ", ") + t;
+      std::fprintf(stderr, "hotel-sim: the script taps what the level does not have: %s\n", names.c_str());
+      return 2;
+    }
     if (options->runs > 1) Progress(run + 1, options->runs);
   }
 

@@ -17,6 +17,7 @@ void RegisterAllComponents() {
   RegisterStaffComponents(r);
   RegisterMachineComponents(r);
   RegisterScreenComponents(r);
+  RegisterLobbyComponents(r);
   RegisterPresentationComponents(r);
 }
 

@@ -13,6 +13,7 @@ void RegisterGuestComponents(ComponentRegistry& registry);
 void RegisterStaffComponents(ComponentRegistry& registry);
 void RegisterMachineComponents(ComponentRegistry& registry);
 void RegisterScreenComponents(ComponentRegistry& registry);
+void RegisterLobbyComponents(ComponentRegistry& registry);
 // Also gives every button its press effect and click, every tappable its bounce.
 void RegisterPresentationComponents(ComponentRegistry& registry);
 // Turns those defaults on for the scenes of `engine`.

@@ -1,8 +1,13 @@
 #include "content/ComponentLists.h"
 #include "content/ItemUnlockGate.h"
 #include "core/EventManager.h"
+#include "core/LoadSceneController.h"
 #include "core/MessageManager.h"
+#include "core/RemoteConfigController.h"
+#include "core/SceneController.h"
+#include "core/SceneLoaderComponent.h"
 #include "core/TutorialCompleteNotification.h"
+#include "core/VersionText.h"
 #include "core/GameController.h"
 #include "data/BoostDataController.h"
 #include "data/DataController.h"
@@ -13,6 +18,7 @@
 #include "gameplay/ReceptionLineArea.h"
 #include "platform/ui/ScreenStateMachine.h"
 #include "platform/ComponentRegistry.h"
+#include "platform/ui/UiActions.h"
 
 namespace hotel {
 
@@ -29,6 +35,18 @@ void RegisterCoreComponents(ComponentRegistry& r) {
   r.Register<DataController>("DataController");
   r.Register<ReceptionLineArea>("ReceptionLineArea");
   r.Register<ItemUnlockGate>("ItemUnlockGate");
+
+  // Boot and scene flow.
+  r.Register<SceneController>("SceneController");
+  r.Register<RemoteConfigController>("RemoteConfigController");
+  r.Register<LoadSceneController>("LoadSceneController");
+  r.Register<SceneLoaderComponent>("SceneLoader");
+  r.Register<VersionText>("VersionText");
+  auto& actions = UiActions::Global();
+  actions.RegisterMethod<SceneLoaderComponent>(
+      "SceneLoader.OnClickLoadScene", [](SceneLoaderComponent& l, const std::string& scene) { l.OnClickLoadScene(scene); });
+  actions.RegisterMethod<SceneLoaderComponent>(
+      "SceneLoader.OnClickSplashPlayBtn", [](SceneLoaderComponent& l, const std::string&) { l.OnClickSplashPlayBtn(); });
 }
 
 }  // namespace hotel

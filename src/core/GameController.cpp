@@ -1,5 +1,7 @@
 #include "core/GameController.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "core/MessageManager.h"
@@ -166,13 +168,13 @@ Routine GameController::GameEnd() {
     const LevelData* latest = levels ? levels->GetLatestLevel() : nullptr;
     const LevelState* state = save ? save->GetLevel(currentLevel.chapter, currentLevel.id) : nullptr;
     if (latest && latest->chapter == currentLevel.chapter && state && state->level == 0)
-      Analytics::TrackLevel("firstwin", (save ? save->lostCount : 0) + 1);
+      Analytics::TrackLevel("firstwin", static_cast<int>(std::min<std::int64_t>((save ? save->lostCount : 0) + std::int64_t{1}, INT32_MAX)));
     Analytics::LogEvent("first_win");
     Change(mainStateMachine, "WinState");
     if (save) save->lostCount = 0;
   } else {
     Change(mainStateMachine, "LoseState");
-    if (save) save->lostCount += 1;
+    if (save) save->CountLoss();
   }
   if (data) data->SaveData();
   Analytics::LogLevelEnd();

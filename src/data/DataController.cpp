@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <exception>
 #include <limits>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "core/EventManager.h"
 #include "core/MessageManager.h"
@@ -10,6 +12,7 @@
 #include "data/HotelDataController.h"
 #include "data/LevelDataController.h"
 #include "data/SaveFile.h"
+#include "data/SaveHistory.h"
 #include "data/Utils.h"
 #include "platform/AccountService.h"
 #include "platform/DateTime.h"
@@ -132,6 +135,38 @@ void DataController::SaveData() {
   isDataDirty = true;
 }
 
+int& DataController::StartGeneration() {
+  static int generation = 0;
+  return generation;
+}
+
+std::optional<GameData> DataController::ReadSaveGeneration(const SaveHistory& history, int n, std::string* problem,
+                                                           bool* changed) const {
+  *changed = false;
+  const auto path = history.Generation(n);
+  const auto bytes = SaveFile::ReadBytes(path, problem);
+  if (!bytes) return std::nullopt;
+  const auto json = SaveFile::Decode(*bytes, KEY, problem);
+  if (!json) return std::nullopt;
+  GameData loaded;
+  JsonReadReport report;
+  if (!FromJson(*json, loaded, problem, nullptr, &report)) return std::nullopt;
+  // Every field is always written: one that is missing or unreadable was damaged, and
+  // its default would silently replace the player's progress.
+  if (!report.clean()) {
+    *problem = report.Summary();
+    return std::nullopt;
+  }
+  if (const auto impossible = loaded.ImpossibleValues(); !impossible.empty()) {
+    JsonReadReport values;
+    values.failed = impossible;
+    *problem = "out of range: " + values.Summary().substr(std::string("unreadable ").size());
+    return std::nullopt;
+  }
+  *changed = history.OriginOf(*bytes) == SaveHistory::Origin::Changed;
+  return loaded;
+}
+
 bool DataController::LoadData() {
   if (dataPath.empty()) {
     ResetData();
@@ -142,30 +177,74 @@ bool DataController::LoadData() {
     ResetData();
     return false;
   }
-  std::string error;
-  std::optional<std::string> json = SaveFile::Read(dataPath, KEY, &error);
-  if (!json && error.empty()) {  // no save yet
-    ResetData();
-    return false;
-  }
-  if (json) {
-    GameData loaded;
-    if (FromJson(*json, loaded, &error)) {
+  const SaveHistory history(dataPath);
+  const int first = std::clamp(StartGeneration(), 0, SaveHistory::kGenerations - 1);
+  if (first > 0) Log::Info("starting from the older save \"" + history.Generation(first).string() + "\" as asked");
+
+  struct Rejected {
+    std::filesystem::path path;
+    std::string why;
+  };
+  std::vector<Rejected> rejected;
+  // A file that reads cleanly but is not one this game wrote; used only when no
+  // generation the game did write is usable.
+  std::optional<std::pair<int, GameData>> changedFallback;
+  int chosen = -1;
+  for (int n = first; n < SaveHistory::kGenerations && chosen < 0; ++n) {
+    std::string problem;
+    bool changed = false;
+    std::optional<GameData> loaded = ReadSaveGeneration(history, n, &problem, &changed);
+    if (!loaded && problem.empty()) continue;  // no such generation
+    if (loaded && changed) {
+      rejected.push_back({history.Generation(n), "its content is not what this game last wrote"});
+      if (!changedFallback) changedFallback.emplace(n, std::move(*loaded));
+      continue;
+    }
+    if (loaded) {
       gameData = std::move(loaded);
       try {
         UpdateGamedata();
-        return true;
+        chosen = n;
+        break;
       } catch (const std::exception& e) {
-        error = std::string("reconciling failed: ") + e.what();
+        problem = std::string("reconciling failed: ") + e.what();
       }
     }
+    rejected.push_back({history.Generation(n), problem});
   }
-  Log::Error("the save could not be used: " + error);
-  // Kept before the new game can overwrite it, so the progress can still be recovered.
-  if (auto kept = SaveFile::KeepAside(dataPath))
-    Log::Warning("the unusable save was kept as '" + kept->string() + "'; starting a new game");
-  else
-    Log::Error("the unusable save could not be kept aside; the next save replaces it");
+  if (chosen < 0 && changedFallback) {
+    // Nothing better: trust it, as a save from before digests were kept.
+    const auto path = history.Generation(changedFallback->first);
+    gameData = std::move(changedFallback->second);
+    try {
+      UpdateGamedata();
+      chosen = changedFallback->first;
+      std::erase_if(rejected, [&](const Rejected& r) { return r.path == path; });
+    } catch (const std::exception& e) {
+      for (auto& r : rejected)
+        if (r.path == path) r.why += std::string("; reconciling failed: ") + e.what();
+    }
+  }
+  if (rejected.empty()) {
+    if (chosen < 0) ResetData();  // no save yet
+    else if (chosen > first)
+      Log::Warning("the newest save is missing; loaded the earlier save \"" + history.Generation(chosen).string() +
+                   "\"");
+    return chosen >= 0;
+  }
+  // Kept before anything can overwrite them, so the progress can still be recovered.
+  std::string kept;
+  for (const auto& r : rejected) {
+    const auto aside = SaveFile::KeepAside(r.path);
+    kept += (kept.empty() ? "" : "; ") + std::string("\"") + r.path.string() + "\" (" + r.why + ") " +
+            (aside ? "kept as \"" + aside->string() + "\"" : std::string("could not be kept aside"));
+  }
+  if (chosen >= 0) {
+    Log::Warning("save not usable: " + kept + "; loaded the earlier save \"" + history.Generation(chosen).string() +
+                 "\"");
+    return true;
+  }
+  Log::Error("save not usable: " + kept + "; no earlier save is usable, starting a new game");
   ResetData();
   return false;
 }
@@ -204,21 +283,31 @@ void DataController::UpdateGamedata() {
     Log::Error("no item tables; the saved upgrade levels are kept as they are");
     fresh.insert(fresh.end(), d.items.begin(), d.items.end());
   } else {
-    // A saved state at or above the entry's level wins; one below the table's
-    // starting level is ignored.
-    for (auto& entry : fresh)
-      for (const auto& saved : d.items)
-        if (saved.id == entry.id && saved.level >= entry.level) entry = saved;
-  }
-  for (std::size_t i = 0; i < fresh.size(); ++i) {
-    for (std::size_t j = i + 1; j < fresh.size();) {
-      if (fresh[j].id != fresh[i].id) {
-        ++j;
-        continue;
-      }
-      if (fresh[j].level > fresh[i].level) fresh[i] = fresh[j];
-      fresh.erase(fresh.begin() + static_cast<std::ptrdiff_t>(j));
+    // Walking an id's saved states in order, each one at or above the entry's level
+    // replacing it, ends on the last state of the highest level (when that is at or
+    // above the entry's own; a level below the table's start is ignored).
+    std::unordered_map<int, const ItemState*> best;
+    best.reserve(d.items.size());
+    for (const auto& saved : d.items) {
+      auto [it, added] = best.try_emplace(saved.id, &saved);
+      if (!added && saved.level >= it->second->level) it->second = &saved;
     }
+    for (auto& entry : fresh)
+      if (auto it = best.find(entry.id); it != best.end() && it->second->level >= entry.level) entry = *it->second;
+  }
+  // Duplicates merge into the first place of their id, taking the first state of the
+  // highest level.
+  {
+    std::vector<ItemState> merged;
+    merged.reserve(fresh.size());
+    std::unordered_map<int, std::size_t> at;
+    at.reserve(fresh.size());
+    for (const auto& entry : fresh) {
+      auto [it, added] = at.try_emplace(entry.id, merged.size());
+      if (added) merged.push_back(entry);
+      else if (entry.level > merged[it->second].level) merged[it->second] = entry;
+    }
+    fresh = std::move(merged);
   }
   d.items = std::move(fresh);
 
@@ -236,25 +325,31 @@ void DataController::UpdateGamedata() {
   const auto* levels = LevelTable();
   const std::size_t tableLevels = levels ? levels->size() : 0;
   if (tableLevels < d.levels.size()) return;
+  // Of duplicate level states the first won one stays; when none is won, the last.
   auto& states = d.levels;
-  for (std::size_t i = 0; i < states.size(); ++i) {
-    for (std::size_t j = i + 1; j < states.size();) {
-      if (states[j].chapterId != states[i].chapterId || states[j].id != states[i].id) {
-        ++j;
-        continue;
-      }
-      if (states[i].level == 1) {
-        states.erase(states.begin() + static_cast<std::ptrdiff_t>(j));
-      } else {
-        // The earlier goes; the later one now stands at i and meets the rest afresh.
-        states.erase(states.begin() + static_cast<std::ptrdiff_t>(i));
-        j = i + 1;
-      }
+  auto keyOf = [](const LevelState& l) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(l.chapterId)) << 32) |
+           static_cast<std::uint32_t>(l.id);
+  };
+  {
+    std::unordered_map<std::uint64_t, std::size_t> survivor;
+    survivor.reserve(states.size());
+    for (std::size_t i = 0; i < states.size(); ++i) {
+      auto [it, added] = survivor.try_emplace(keyOf(states[i]), i);
+      if (!added && states[it->second].level != 1) it->second = i;
     }
+    std::vector<LevelState> kept;
+    kept.reserve(survivor.size());
+    for (std::size_t i = 0; i < states.size(); ++i)
+      if (survivor[keyOf(states[i])] == i) kept.push_back(states[i]);
+    states = std::move(kept);
   }
-  if (levels)
+  if (levels) {
+    std::unordered_set<std::uint64_t> present;
+    for (const auto& s : states) present.insert(keyOf(s));
     for (const auto& l : *levels)
-      if (!d.GetLevel(l.chapter, l.id)) states.push_back({l.chapter, l.id, 0});
+      if (present.insert(keyOf({l.chapter, l.id, 0})).second) states.push_back({l.chapter, l.id, 0});
+  }
 }
 
 // ---- properties ----
@@ -290,6 +385,29 @@ void DataController::SetUnlimitedHeartDuration(int value) {
   gameData->unlimitedHeartDuration = std::max(0, value);
   gameData->unlimitedHeartTimeStamp = UtcNowStamp();
   SaveData();
+}
+
+void DataController::SetHeartRefill(int heart, double heartTimeStamp) {
+  if (!gameData) return;
+  gameData->heart = std::clamp(heart, 0, MAX_ENERGY);
+  gameData->heartTimeStamp = heartTimeStamp;
+  if (auto* bus = MessageManager::Instance()) bus->SendMessage(Message(PellMessageType::OnDataChange));
+  SaveData();
+}
+
+bool DataController::PayLevelReward(int chapter, int id, int coins, const std::function<void(GameData&)>& alsoPay) {
+  LevelState* state = GetLevelById(chapter, id);
+  if (!state) {
+    Log::Warning("level " + std::to_string(chapter) + "_" + std::to_string(id) + " is not in the save; nothing paid");
+    return false;
+  }
+  if (state->level == 1) return false;
+  state->level = 1;
+  gameData->coin = ClampToInt(static_cast<std::int64_t>(gameData->coin) + std::max(0, coins));
+  gameData->heart = std::min(MAX_ENERGY, std::max(0, gameData->heart) + 1);
+  if (alsoPay) alsoPay(*gameData);
+  SaveData();
+  return true;
 }
 
 // ---- items, levels, boosts ----

@@ -12,6 +12,8 @@
 
 namespace hotel {
 
+class SaveHistory;
+
 // Controllers that start once the save has loaded and that do not exist yet; each
 // fills its hook when it is written. Called in this order, after the one-shot events.
 struct SaveDependants {
@@ -42,6 +44,9 @@ class DataController : public Singleton<DataController>, public TutorialRecords 
   double timeStamp = 0;      // game time of the last save
 
   static SaveDependants& Dependants();
+  // The save generation the next load starts from: 0 the newest, 1 the one before it,
+  // and so on (SaveHistory); the player's way back to an earlier save.
+  static int& StartGeneration();
 
   int Coin() const;
   void SetCoin(std::int64_t value);  // clamped to 0..2147483647, saved
@@ -53,6 +58,14 @@ class DataController : public Singleton<DataController>, public TutorialRecords 
   void SetHeart(int value);
   int UnlimitedHeartDuration() const;
   void SetUnlimitedHeartDuration(int value);  // at least 0, stamped now, saved
+  // The refill clock's result, as it computed it (no restamp of its own): clamped to
+  // 0..MAX_ENERGY; announces OnDataChange; saved.
+  void SetHeartRefill(int heart, double heartTimeStamp);
+  // Marks a just-won level and pays for it (its coins, one heart without restarting
+  // the refill period, and whatever `alsoPay` adds) in one save, so that a game closed
+  // at any moment holds all of it or none. False, paying nothing, when the level is
+  // unknown or already won.
+  bool PayLevelReward(int chapter, int id, int coins, const std::function<void(GameData&)>& alsoPay = {});
 
   bool HasItem(int id) const;
   // A saved level above the item's maximum (its upgradeDuration length) is lowered to it.
@@ -70,8 +83,10 @@ class DataController : public Singleton<DataController>, public TutorialRecords 
 
   // Writes the file (replacing it whole), then restarts the cloud-copy delay.
   void SaveData();
-  // Reads, decodes and reconciles the file; a new game when it is missing, and when it
-  // cannot be used, after keeping it aside. True when a saved game was loaded.
+  // Reads, decodes and reconciles the newest usable save generation. A generation that
+  // cannot be read cleanly (damaged, a field missing or unreadable, a value no writer
+  // produces, content this game did not write) is kept aside and the next older one
+  // tried; a new game only when none is usable. True when a saved game was loaded.
   bool LoadData();
   // A new game built from the tables; the next save writes it.
   void ResetData();
@@ -92,6 +107,10 @@ class DataController : public Singleton<DataController>, public TutorialRecords 
 
  private:
   static Routine StartUp(Ref<DataController> self);
+  // One generation read cleanly, or nullopt with the reason (empty when it is absent).
+  // `changed`: it reads cleanly but its digest is not one this game recorded.
+  std::optional<GameData> ReadSaveGeneration(const SaveHistory& history, int n, std::string* problem,
+                                             bool* changed) const;
   void StartLoading();
   void StartDependants();
   RoutineHandle loading_;

@@ -33,4 +33,34 @@ int GameData::GetTotalLevel() const {
   return static_cast<int>(std::count_if(levels.begin(), levels.end(), [](const LevelState& s) { return s.level > 0; }));
 }
 
+std::vector<std::string> GameData::ImpossibleValues() const {
+  std::vector<std::string> out;
+  auto check = [&](bool ok, const std::string& path) {
+    if (!ok) out.push_back(path);
+  };
+  check(heart >= 0, "heart");
+  check(unlimitedHeartDuration >= 0, "unlimitedHeartDuration");
+  check(coin >= 0, "coin");
+  check(gem >= 0, "gem");
+  check(lostCount >= 0, "lostCount");
+  check(heartTimeStamp >= 0, "heartTimeStamp");
+  check(unlimitedHeartTimeStamp >= 0, "unlimitedHeartTimeStamp");
+  for (std::size_t i = 0; i < boosts.size(); ++i)
+    check(boosts[i].quantity >= 0, "boosts[" + std::to_string(i) + "].quantity");
+  auto items_ = [&](const auto& list, const char* name) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const std::string at = std::string(name) + "[" + std::to_string(i) + "]";
+      check(list[i].level >= 1 && list[i].level <= 5, at + ".level");
+      check(list[i].timeStamp >= 0, at + ".timeStamp");
+    }
+  };
+  items_(items, "items");
+  items_(machines, "machines");
+  items_(ingredients, "ingredients");
+  items_(rooms, "rooms");
+  for (std::size_t i = 0; i < levels.size(); ++i)
+    check(levels[i].level == 0 || levels[i].level == 1, "levels[" + std::to_string(i) + "].level");
+  return out;
+}
+
 }  // namespace hotel

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/Record.h"
@@ -69,8 +70,16 @@ struct GameData {
   const LevelState* GetLevel(int chapter, int id) const;
   BoostState* GetBoost(int id);
   const BoostState* GetBoost(int id) const;
+  // One more level lost or quit; the count stops at the largest int instead of wrapping.
+  void CountLoss() {
+    if (lostCount < INT32_MAX) ++lostCount;
+  }
   // Level states with level above 0 (won levels).
   int GetTotalLevel() const;
+  // Paths of values that no writer of this game produces (negative coins, an upgrade
+  // level outside 1 to 5, a level state neither won nor open): signs of a damaged file
+  // that clamping could only guess at.
+  std::vector<std::string> ImpossibleValues() const;
 };
 
 }  // namespace hotel

@@ -1,9 +1,11 @@
 #include "data/LevelDataController.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "data/DataController.h"
 #include "data/HotelDataController.h"
+#include "data/TableRanges.h"
 #include "data/TableSource.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -23,13 +25,21 @@ void LevelDataController::LoadTables() {
   latestPassLevel.reset();
   levelsData.clear();
   if (levelDataFiles.empty() && Engine::HasCurrent()) levelDataFiles = Engine::Current().Assets().ListFolder(kFolder);
+  std::unordered_set<int> roomIds;
+  auto* hotels = HotelDataController::TryInstance();
+  if (hotels)
+    for (const auto& r : hotels->roomsData) roomIds.insert(r.id);
+  const auto* rooms = hotels && !roomIds.empty() ? &roomIds : nullptr;
   for (const auto& file : levelDataFiles) {
     auto text = TableSource::ReadResource(file);
     LevelData level;
     std::string error;
     if (!text) Log::Error("level file '" + file + "' is missing");
     else if (!FromJson(*text, level, &error)) Log::Error("level file '" + file + "' unusable: " + error);
-    else levelsData.push_back(std::move(level));
+    else {
+      TableRanges::Report(file, TableRanges::Check(level, rooms));
+      levelsData.push_back(std::move(level));
+    }
   }
   // The service's active values, whether or not this run's fetch has finished.
   for (const auto& [key, value] : RemoteConfig::Current().AllValues()) {
@@ -40,6 +50,7 @@ void LevelDataController::LoadTables() {
       Log::Warning("remote level '" + key + "' ignored: " + error);
       continue;
     }
+    TableRanges::Report(key, TableRanges::Check(level, rooms));
     // Replaces, never adds.
     for (auto& existing : levelsData)
       if (existing.chapter == level.chapter && existing.id == level.id) existing = level;

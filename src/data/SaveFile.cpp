@@ -1,6 +1,7 @@
 #include "data/SaveFile.h"
 
 #include "platform/AtomicFile.h"
+#include "data/SaveHistory.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -103,18 +104,6 @@ bool ReadLength(Reader& in, std::int32_t& length, std::string& error) {
 
 std::string PathText(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
 
-// Renames without replacing an existing file. Returns 0, or the errno of the failure.
-int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
-#ifdef RENAME_NOREPLACE
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
-#endif
-  // The file system cannot refuse to replace; the caller checked that `to` is free.
-  std::error_code ec;
-  if (std::filesystem::exists(std::filesystem::symlink_status(to, ec))) return EEXIST;
-  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-}
-
 }  // namespace
 
 std::filesystem::path SaveFile::TempPathFor(const std::filesystem::path& path) { return AtomicFile::TempPathFor(path); }
@@ -185,19 +174,68 @@ std::optional<std::u16string> SaveFile::DecodeNrbfString(std::string_view bytes,
   return root;
 }
 
+std::optional<std::string> SaveFile::Encode(std::string_view jsonUtf8, std::u16string_view key, std::string* error) {
+  if (key.empty()) {
+    SetError(error, "save key is empty");
+    return std::nullopt;
+  }
+  try {
+    const std::u16string scrambled = Utils::XOROperator(Utf16::FromUtf8(jsonUtf8), key);
+    std::string bytes = EncodeNrbfString(scrambled);
+    if (bytes.size() > MaxFileBytes) {
+      SetError(error, "a save of " + std::to_string(bytes.size()) + " bytes is more than the " +
+                          std::to_string(MaxFileBytes) + " a reader accepts");
+      return std::nullopt;
+    }
+    return bytes;
+  } catch (const std::exception& e) {
+    SetError(error, std::string("cannot encode the save: ") + e.what());
+    return std::nullopt;
+  }
+}
+
+std::optional<std::string> SaveFile::Decode(std::string_view bytes, std::u16string_view key, std::string* error) {
+  if (key.empty()) {
+    SetError(error, "save key is empty");
+    return std::nullopt;
+  }
+  try {
+    std::string reason;
+    const std::optional<std::u16string> scrambled = DecodeNrbfString(bytes, &reason);
+    if (!scrambled) {
+      SetError(error, "damaged: " + reason);
+      return std::nullopt;
+    }
+    return Utf16::ToUtf8(Utils::XOROperator(*scrambled, key));
+  } catch (const std::exception& e) {
+    SetError(error, std::string("cannot decode: ") + e.what());
+    return std::nullopt;
+  }
+}
+
 bool SaveFile::Write(const std::filesystem::path& path, std::string_view jsonUtf8, std::u16string_view key,
                      std::string* error) {
+  std::string reason;
+  const auto bytes = Encode(jsonUtf8, key, &reason);
+  if (!bytes) {
+    SetError(error, "cannot write save file " + PathText(path) + ": " + reason);
+    return false;
+  }
   try {
-    if (key.empty()) {
-      SetError(error, "save key is empty");
-      return false;
-    }
-    const std::u16string scrambled = Utils::XOROperator(Utf16::FromUtf8(jsonUtf8), key);
-    return AtomicFile::Write(path, EncodeNrbfString(scrambled), error);
+    return SaveHistory(path).Replace(*bytes, MaxFileBytes, error);
   } catch (const std::exception& e) {
     SetError(error, "cannot write save file " + PathText(path) + ": " + e.what());
     return false;
   }
+}
+
+std::optional<std::string> SaveFile::ReadBytes(const std::filesystem::path& path, std::string* error) {
+  std::string reason;
+  auto bytes = AtomicFile::Read(path, &reason, MaxFileBytes);
+  // "cannot read "<path>": why" becomes "cannot read save file "<path>": why".
+  if (!reason.empty() && reason.rfind("cannot read ", 0) == 0) reason.insert(12, "save file ");
+  SetError(error, reason);
+  return bytes;
 }
 
 std::optional<std::string> SaveFile::Read(const std::filesystem::path& path, std::u16string_view key,
@@ -207,83 +245,21 @@ std::optional<std::string> SaveFile::Read(const std::filesystem::path& path, std
     SetError(error, "save key is empty");
     return std::nullopt;
   }
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    const int code = errno;
-    if (code != ENOENT) SetError(error, "cannot open save file " + PathText(path) + ": " + ErrnoText(code));
-    return std::nullopt;
-  }
-  std::string bytes;
-  std::string problem;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) {
-    problem = ErrnoText(errno);
-  } else if (!S_ISREG(info.st_mode)) {
-    problem = "not a regular file";
-  } else if (static_cast<std::uintmax_t>(info.st_size) > MaxFileBytes) {
-    problem = "file of " + std::to_string(info.st_size) + " bytes is too large";
-  } else {
-    try {
-      bytes.resize(static_cast<std::size_t>(info.st_size));
-      std::size_t done = 0;
-      // Stops at end of file even if the file shrank meanwhile.
-      while (done < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-          problem = ErrnoText(errno);
-          break;
-        }
-        if (n == 0) break;
-        done += static_cast<std::size_t>(n);
-      }
-      bytes.resize(done);
-    } catch (const std::exception& e) {
-      problem = e.what();
-    }
-  }
-  ::close(fd);
-  if (!problem.empty()) {
-    SetError(error, "cannot read save file " + PathText(path) + ": " + problem);
-    return std::nullopt;
-  }
-  try {
-    std::string reason;
-    const std::optional<std::u16string> scrambled = DecodeNrbfString(bytes, &reason);
-    if (!scrambled) {
-      SetError(error, "save file " + PathText(path) + " is damaged: " + reason);
-      return std::nullopt;
-    }
-    return Utf16::ToUtf8(Utils::XOROperator(*scrambled, key));
-  } catch (const std::exception& e) {
-    SetError(error, "cannot decode save file " + PathText(path) + ": " + e.what());
-    return std::nullopt;
-  }
+  const auto bytes = ReadBytes(path, error);
+  if (!bytes) return std::nullopt;
+  std::string reason;
+  auto json = Decode(*bytes, key, &reason);
+  if (!json) SetError(error, "save file " + PathText(path) + " is " + reason);
+  return json;
 }
 
 std::optional<std::filesystem::path> SaveFile::KeepAside(const std::filesystem::path& path) {
-  std::error_code ec;
-  if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
-    Log::Warning("No save file to keep aside at " + PathText(path));
-    return std::nullopt;
-  }
-  constexpr int kMaxKept = 10000;
-  for (int n = 1; n <= kMaxKept; ++n) {
-    std::filesystem::path candidate = path;
-    candidate += ".damaged-" + std::to_string(n);
-    if (std::filesystem::exists(std::filesystem::symlink_status(candidate, ec))) continue;
-    const int code = RenameNoReplace(path, candidate);
-    if (code == 0) {
-      Log::Warning("Kept unreadable save file " + PathText(path) + " aside as " + PathText(candidate));
-      return candidate;
-    }
-    if (code == EEXIST) continue;
-    Log::Error("Cannot keep save file " + PathText(path) + " aside: " + ErrnoText(code));
-    return std::nullopt;
-  }
-  Log::Error("Cannot keep save file " + PathText(path) + " aside: " + std::to_string(kMaxKept) +
-             " kept files already");
-  return std::nullopt;
+  std::string error;
+  auto kept = AtomicFile::KeepAside(path, &error);
+  if (kept) Log::Warning("Kept unreadable save file " + PathText(path) + " aside as " + PathText(*kept));
+  else if (error.empty()) Log::Warning("No save file to keep aside at " + PathText(path));
+  else Log::Error("Cannot keep save file " + PathText(path) + " aside: " + error);
+  return kept;
 }
 
 }  // namespace hotel

@@ -24,8 +24,19 @@ class SaveFile {
   // The root string of a stream; bytes after the end record are ignored.
   static std::optional<std::u16string> DecodeNrbfString(std::string_view bytes, std::string* error);
 
+  // The file's bytes for a JSON text; nullopt (with a message) when the key is empty
+  // or the result would be larger than a reader accepts.
+  static std::optional<std::string> Encode(std::string_view jsonUtf8, std::u16string_view key, std::string* error);
+  // The JSON (UTF-8) that file bytes hold; nullopt with a message when they are damaged.
+  static std::optional<std::string> Decode(std::string_view bytes, std::u16string_view key, std::string* error);
+
+  // Replaces the save at `path`, the previous one moving into the save history
+  // (data/SaveHistory.h).
   static bool Write(const std::filesystem::path& path, std::string_view jsonUtf8, std::u16string_view key,
                     std::string* error);
+  // The file's bytes: regular files only, never blocking, at most MaxFileBytes. A
+  // missing file gives nullopt with an empty message.
+  static std::optional<std::string> ReadBytes(const std::filesystem::path& path, std::string* error);
   // The JSON as UTF-8. A missing file gives nullopt with an empty message.
   static std::optional<std::string> Read(const std::filesystem::path& path, std::u16string_view key,
                                          std::string* error);
@@ -33,10 +44,11 @@ class SaveFile {
   // free number, so no earlier kept file is replaced. Returns the new path.
   static std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& path);
 
-  // The file a write goes through before it replaces `path`.
+  // A file a write goes through before it replaces `path` (a fresh name each call).
   static std::filesystem::path TempPathFor(const std::filesystem::path& path);
 
-  // Larger files are refused unread; a real save is a few tens of kilobytes.
+  // Larger files are refused unread, and never written; a real save is a few tens of
+  // kilobytes.
   static constexpr std::size_t MaxFileBytes = std::size_t{64} << 20;
 };
 

@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include "data/TableRanges.h"
 #include "platform/Log.h"
 #include "platform/RecordJson.h"
 
@@ -31,6 +32,7 @@ class TableSource {
     T parsed;
     if (FromJson(source->text, parsed, &error)) {
       out = std::move(parsed);
+      if constexpr (requires { TableRanges::Check(out); }) TableRanges::Report(resourceName, TableRanges::Check(out));
       return true;
     }
     if (source->remote) {
@@ -39,6 +41,7 @@ class TableSource {
       T bundled;
       if (text && FromJson(*text, bundled, &error)) {
         out = std::move(bundled);
+        if constexpr (requires { TableRanges::Check(out); }) TableRanges::Report(resourceName, TableRanges::Check(out));
         return true;
       }
       if (!text) error = "missing";

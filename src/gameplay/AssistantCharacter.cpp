@@ -118,8 +118,7 @@ void AssistantCharacter::OnEnable() {
   if (auto* bus = MessageManager::Instance())
     for (auto type : kHandled) bus->AddSubcriber(type, this);
 
-  const int size = std::max(1, commandLength * commandRatio);
-  commands.assign(static_cast<std::size_t>(size), nullptr);
+  commands.assign(static_cast<std::size_t>(CommandRingSize()), nullptr);
   firstIndex = 0;
   lastIndex = 0;
 

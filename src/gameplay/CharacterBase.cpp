@@ -2,10 +2,21 @@
 
 #include "platform/GameObject.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavigationSystem.h"
 
 namespace hotel {
+
+int CharacterBase::CommandRingSize() const {
+  const long long wanted = static_cast<long long>(commandLength) * commandRatio;
+  if (wanted >= 1 && wanted <= kMaxCommandRing) return static_cast<int>(wanted);
+  const int size = wanted < 1 ? 1 : kMaxCommandRing;
+  Log::Warning("character '" + gameObject().name + "': commandLength " + std::to_string(commandLength) +
+               " x commandRatio " + std::to_string(commandRatio) + " is out of range (1 to " +
+               std::to_string(kMaxCommandRing) + "); using " + std::to_string(size));
+  return size;
+}
 
 NavMeshAgent* CharacterBase::Agent() const { return gameObject().GetComponent<NavMeshAgent>(); }
 

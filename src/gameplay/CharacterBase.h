@@ -25,6 +25,11 @@ class CharacterBase : public Component {
   int lastIndex = 0;
   CommandPtr activeCommand;
 
+  // The most commands a ring holds; a scene asking for more gets this many, with a warning.
+  static constexpr int kMaxCommandRing = 1024;
+  // commandLength x commandRatio (a scene's values) as a usable ring size, 1 to kMaxCommandRing.
+  int CommandRingSize() const;
+
   virtual bool CanAddCommand() = 0;
   virtual void AddCommand(CommandPtr command) = 0;
   virtual bool CanPopCommand() = 0;

@@ -21,8 +21,11 @@
 #include "platform/anim/Ease.h"
 #include "platform/anim/Tween.h"
 #include "platform/anim/SkeletonAnimation.h"
+#include "platform/Camera.h"
+#include "platform/SpriteRenderer.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace hotel {
@@ -33,6 +36,20 @@ constexpr float kEndlessWait = std::numeric_limits<float>::max() / 2;
 constexpr float kFacingCornerDistance = 0.2f;
 constexpr double kMadSeconds = 1.5;       // game time between a time-out and walking on
 constexpr double kRestDelaySeconds = 0.1;  // real time
+// Depth of a flying icon: in front of everything in the hotel.
+constexpr float kFlightDepth = -5.0f;
+
+// Where a flight ends: a HUD element is met at the world point under it on screen,
+// a scene object at its own position.
+Vec3 FlightGoal(const GameObject& goal) {
+  const Camera* camera = Camera::main();
+  if (camera && goal.GetComponent<RectTransform>()) {
+    const Rect r = RectTransform::ScreenRectOf(goal);
+    const Vec2 w = camera->ScreenToWorld({r.x + r.width / 2, r.y + r.height / 2});
+    return {w.x, w.y, kFlightDepth};
+  }
+  return goal.transform.position();
+}
 
 // Flies an objective icon from a guest to the HUD's objective display: x accelerates,
 // y runs linearly, both arriving after `duration`.
@@ -41,6 +58,7 @@ class TargetFlight : public Component {
   Vec3 origin;
   Ref<GameObject> target;
   Ref<Template> hitBurst;
+  AudioClip landClip;  // heard as the icon reaches the counter
   float duration = 0.5f;
   float elapsed = 0;
 
@@ -51,7 +69,7 @@ class TargetFlight : public Component {
       return;
     }
     elapsed += Time::deltaTime();
-    const Vec3 to = goal->transform.position();
+    const Vec3 to = FlightGoal(*goal);
     const Vec3 d = to - origin;
     const float t = std::min(elapsed, duration);
     const float a = 2 * d.x / (duration * duration);
@@ -62,6 +80,7 @@ class TargetFlight : public Component {
       TimedDestroy::Attach(burst->Instantiate(nullptr, to), 1.0f);
     }
     if (auto* animator = goal->GetComponent<Animator>()) animator->Play("Shake");
+    AudioOut::Play(landClip);
   }
 };
 
@@ -123,10 +142,12 @@ void CustomerController::OnEnable() {
   lastIndex = 0;
   roomCheckoutReward = 0;
   preCheckInCompleted = 0;
-  if (commandLength < 1) {
+  // A guest's ring is commandLength long; its ratio is not used.
+  if (commandLength < 1 || commandLength > kMaxCommandRing) {
+    const int size = commandLength < 1 ? 1 : kMaxCommandRing;
     Log::Warning("guest '" + gameObject().name + "' has a command ring of " + std::to_string(commandLength) +
-                 "; using 1");
-    commandLength = 1;
+                 "; using " + std::to_string(size));
+    commandLength = size;
   }
   commands.assign(static_cast<std::size_t>(commandLength), nullptr);
   activeCommand = nullptr;
@@ -285,8 +306,12 @@ Routine CustomerController::PatienceRoutine() {
     if (!c) co_return;
     c->PlayClip(c->bubbleDownClip);
     if (auto* session = GameController::TryInstance()) {
-      if (CountsAsWalkOut(c->state)) session->guestOut += 1;
-      else session->noServeCount += 1;
+      if (CountsAsWalkOut(c->state)) {
+        session->guestOut += 1;
+        c->PlayClip(c->walkOutClip);
+      } else {
+        session->noServeCount += 1;
+      }
     }
     c->isHappy = c->isHappy && c->isLike;
     c->UpdateHappyStatus(false);
@@ -433,6 +458,7 @@ void CustomerController::SpawnCoinEffect(int amount) {
   SpawnBurst(coinBurst.Get(), at, 2.0f);
   if (GameObject* text = coinTextObj.Get()) {
     if (auto* label = text->GetComponent<Text>()) label->text = std::to_string(amount);
+    if (auto* sprite = text->GetComponent<SpriteRenderer>()) sprite->label = CoinPopupText(amount);
     if (GameObject* popup = text->parent()) {
       // Rises by one unit over a second, and is gone half way up.
       Tween::KillAll(popup);
@@ -447,6 +473,10 @@ void CustomerController::SpawnCoinEffect(int amount) {
     }
   }
   SpawnTargetProp(0);
+}
+
+std::string CustomerController::CoinPopupText(int amount) {
+  return amount > 0 ? "+" + std::to_string(amount) : std::to_string(amount);
 }
 
 void CustomerController::SpawnLikeEffect() {
@@ -477,6 +507,8 @@ void CustomerController::SpawnTargetProp(int index) {
   flight->origin = origin;
   flight->target = goal;
   flight->hitBurst = hitBurst;
+  // Coins land with a coin's ring; guests served, pleased or checked in with a like.
+  flight->landClip = index == 0 ? coinLandClip : likeLandClip;
 }
 
 void CustomerController::UpdateHappyStatus(bool status) {

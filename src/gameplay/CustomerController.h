@@ -56,6 +56,8 @@ class CustomerController : public CharacterBase, public IMessageHandle, public I
   Ref<Template> likeBurst, happyBurst, coinBurst, thankBurst, hitBurst;
   std::vector<Ref<Template>> targetProps;  // 0 coins, 1 likes, 2 happy, 3 served
   AudioClip bubbleUpClip, bubbleDownClip, successOrderClip, customerHappy, customerAngry;
+  AudioClip walkOutClip{"walk_out"};  // the guest gives up and leaves the hotel
+  AudioClip coinLandClip{"coin"}, likeLandClip{"like"};  // its objective icon reaches the HUD
   std::string coinTextMatNormal, coinTextMatBoost;  // coin text looks without and with the coin boost
 
   Ref<NavMeshAgent> navAgent;          // own agent, taken when enabled
@@ -95,6 +97,8 @@ class CustomerController : public CharacterBase, public IMessageHandle, public I
   void SetCustomerActive(bool active);
   void GoInside(bool isInside, bool hasRestAnim);
   void SpawnCoinEffect(int amount);
+  // What the coin pop-up reads for a payment: "+75".
+  static std::string CoinPopupText(int amount);
   void SpawnLikeEffect();
   void SpawnHappyEffect();
   void SpawnThankEffect();
@@ -114,7 +118,8 @@ class CustomerController : public CharacterBase, public IMessageHandle, public I
 
   HOTEL_FIELDS(id, commandLength, characterAnimator, clockFront, clockBack, happyStatus, coinTextObj, coinBoost,
                likeBurst, happyBurst, coinBurst, thankBurst, hitBurst, targetProps, bubbleUpClip, bubbleDownClip,
-               successOrderClip, customerHappy, customerAngry, coinTextMatNormal, coinTextMatBoost)
+               successOrderClip, customerHappy, customerAngry, walkOutClip, coinLandClip, likeLandClip, coinTextMatNormal,
+               coinTextMatBoost)
 
  private:
   Routine PatienceRoutine();

@@ -24,8 +24,8 @@ namespace hotel {
 namespace {
 
 constexpr float kSampleRadius = 4.0f;
-constexpr float kLineSpacing = 0.5f;   // between two places of a line, along x
-constexpr float kLineDepthStep = 0.01f;  // each place a little farther from the camera
+constexpr float kLineSpacing = CustomerFactory::LINE_SPACING;
+constexpr float kLineDepthStep = CustomerFactory::LINE_DEPTH_STEP;
 constexpr float kFocusSeconds = 2.0f;    // game time the room highlight stays on
 constexpr float kClerkAtPost = 0.2f;
 constexpr int kBillProductId = 190;

@@ -25,6 +25,10 @@ struct LevelData;
 class CustomerFactory : public Singleton<CustomerFactory>, public IMessageHandle {
  public:
   using Guest = Ref<CustomerController>;
+  // Places of the two reception lines: one after the other along x (the check-in line
+  // towards -x, the check-out line towards +x), each a little farther from the camera.
+  static constexpr float LINE_SPACING = 0.5f;
+  static constexpr float LINE_DEPTH_STEP = 0.01f;
 
   // Scene settings.
   int receiptTableId = 0;

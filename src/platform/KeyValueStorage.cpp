@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/RecordJson.h"
+
 #include "platform/AtomicFile.h"
 #include "platform/Log.h"
 
@@ -14,15 +16,22 @@ void KeyValueStorage::Load() {
   std::string error;
   auto text = AtomicFile::Read(file_, &error);
   if (!text) {
-    if (!error.empty()) Log::Error("settings: " + error);
+    if (error.empty()) return;  // no settings yet
+    // Unusable (a pipe, a folder, far too large): moved out of the way of the next save.
+    std::string why;
+    const auto kept = AtomicFile::KeepAside(file_, &why);
+    Log::Error("settings: " + error + "; " + (kept ? "kept as '" + kept->string() + "'" : "not kept aside: " + why) +
+               ", starting with defaults");
     return;
   }
-  auto doc = nlohmann::json::parse(*text, nullptr, false);
+  auto doc = ParseJsonBounded(*text);
   if (!doc.is_object()) {
-    // Keep the damaged file for inspection; start with no settings.
-    std::error_code ec;
-    std::filesystem::rename(file_, file_.string() + ".damaged", ec);
-    Log::Error("settings file '" + file_.string() + "' is damaged; kept aside, starting with defaults");
+    // Keep the damaged file for inspection (never over an earlier kept one); start with no settings.
+    std::string why;
+    const auto kept = AtomicFile::KeepAside(file_, &why);
+    Log::Error("settings file '" + file_.string() + "' is damaged; " +
+               (kept ? "kept as '" + kept->string() + "'" : "could not be kept aside: " + why) +
+               ", starting with defaults");
     return;
   }
   for (auto& [key, v] : doc.items()) {

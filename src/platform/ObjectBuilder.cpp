@@ -54,6 +54,13 @@ std::unique_ptr<GameObject> ObjectBuilder::Make(const Json& d, GameObject* root,
     errors_.push_back("objects nest too deeply (a template that includes itself?)");
     return nullptr;
   }
+  // Depth alone does not bound a template that includes itself twice: each level doubles.
+  if (built_ >= kMaxObjects) {
+    if (built_++ == kMaxObjects)
+      errors_.push_back("more than " + std::to_string(kMaxObjects) + " objects in one build; the rest are left out");
+    return nullptr;
+  }
+  ++built_;
   std::unique_ptr<GameObject> obj;
   GameObject* ownRoot = root;
   if (auto t = d.find("template"); t != d.end()) {

@@ -24,6 +24,9 @@ class TemplateLibrary;
 // values are reported in `errors` and skipped: a damaged description still builds.
 class ObjectBuilder {
  public:
+  // The most objects one build makes (a whole hotel scene is a few thousand).
+  static constexpr std::size_t kMaxObjects = 100000;
+
   ObjectBuilder(const ComponentRegistry& registry, TemplateLibrary* templates)
       : registry_(registry), templates_(templates) {}
 
@@ -49,6 +52,7 @@ class ObjectBuilder {
   std::vector<Pending> pending_;
   std::vector<Json> overrides_;  // keeps override objects alive while fields are applied
   std::vector<std::string> errors_;
+  std::size_t built_ = 0;
 };
 
 }  // namespace hotel

@@ -29,6 +29,68 @@ class JsonReadContext {
   virtual Object* ResolveAsset(std::string_view name) const { return nullptr; }
 };
 
+// What a record read found wrong, by field path ("items[3].level"): values of the wrong
+// type or out of range, and declared fields the text lacks. Unknown keys are not listed.
+struct JsonReadReport {
+  std::vector<std::string> failed;
+  std::vector<std::string> missing;
+  bool clean() const { return failed.empty() && missing.empty(); }
+  // The first few paths of each kind, for one log line.
+  std::string Summary(std::size_t most = 4) const {
+    std::string out;
+    auto list = [&](const char* label, const std::vector<std::string>& paths) {
+      if (paths.empty()) return;
+      if (!out.empty()) out += "; ";
+      out += label;
+      for (std::size_t i = 0; i < paths.size() && i < most; ++i) out += (i ? ", " : " ") + paths[i];
+      if (paths.size() > most) out += " and " + std::to_string(paths.size() - most) + " more";
+    };
+    list("unreadable", failed);
+    list("missing", missing);
+    return out;
+  }
+};
+
+// Deeper documents are refused before parsing: every copy and walk of a JSON value is
+// recursive, so depth is what bounds the stack. Real files nest fewer than 20 levels.
+inline constexpr int kMaxJsonDepth = 200;
+// Longer lists in a record are refused. Above what a save of the largest size the game
+// writes can hold (two bytes an entry at least), so nothing written is ever refused.
+inline constexpr std::size_t kMaxRecordListEntries = std::size_t{1} << 25;
+
+// How deep arrays and objects nest in a JSON text, strings skipped; stops counting
+// once `limit` is passed.
+inline int JsonNestingDepth(std::string_view text, int limit = kMaxJsonDepth) {
+  int depth = 0, deepest = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > deepest && (deepest = depth) > limit) return deepest;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+// Parses JSON text with its nesting bounded; a discarded value (with a message) when the
+// text is not valid JSON or nests too deeply. Never throws.
+inline Json ParseJsonBounded(std::string_view text, std::string* error = nullptr) {
+  if (JsonNestingDepth(text) > kMaxJsonDepth) {
+    if (error) *error = "JSON nests deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+    return Json(Json::value_t::discarded);
+  }
+  Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
+  if (doc.is_discarded() && error) *error = "not valid JSON";
+  return doc;
+}
+
 template <class T>
 concept JsonRecord = requires(T& t) { T::VisitFields(t, [](const char*, auto&) {}); };
 
@@ -52,6 +114,9 @@ template <class T>
 void Write(OrderedJson& out, const T& value);
 template <class T>
 bool Read(const Json& in, T& value, const JsonReadContext* ctx);
+struct ReadTrace;
+template <class T>
+bool Read(const Json& in, T& value, const JsonReadContext* ctx, ReadTrace* trace);
 
 template <class T>
 struct IsVector : std::false_type {};
@@ -132,9 +197,39 @@ bool ReadInteger(const Json& in, T& value) {
   return false;
 }
 
+// Where a read is in the document, and what it found wrong; only kept when asked for.
+struct ReadTrace {
+  JsonReadReport* report = nullptr;
+  std::string path;
+  void Fail() const {
+    if (report) report->failed.push_back(path.empty() ? std::string("(root)") : path);
+  }
+  void Missing(const char* name) const {
+    if (report) report->missing.push_back(path.empty() ? std::string(name) : path + "." + name);
+  }
+};
+
+template <class T>
+bool Read(const Json& in, T& value, const JsonReadContext* ctx, ReadTrace* trace);
+
+// Reads one part of a document; a failure is reported at its path.
+template <class T>
+void ReadPart(const Json& in, T& value, const JsonReadContext* ctx, ReadTrace* trace, const char* name,
+              std::size_t index) {
+  if (!trace || !trace->report) {
+    Read(in, value, ctx, trace);
+    return;
+  }
+  const std::size_t mark = trace->path.size();
+  if (name) trace->path += (mark ? "." : "") + std::string(name);
+  else trace->path += "[" + std::to_string(index) + "]";
+  if (!Read(in, value, ctx, trace)) trace->Fail();
+  trace->path.resize(mark);
+}
+
 // Reads `in` into `value`; on a type mismatch leaves `value` as it was and says false.
 template <class T>
-bool Read(const Json& in, T& value, const JsonReadContext* ctx) {
+bool Read(const Json& in, T& value, const JsonReadContext* ctx, ReadTrace* trace) {
   if constexpr (std::is_same_v<T, bool>) {
     if (in.is_boolean()) return value = in.get<bool>(), true;
     if (in.is_number_integer()) return value = in.get<std::int64_t>() != 0, true;
@@ -148,19 +243,24 @@ bool Read(const Json& in, T& value, const JsonReadContext* ctx) {
     return ReadInteger(in, value);
   } else if constexpr (std::is_floating_point_v<T>) {
     if (!in.is_number()) return false;
-    value = static_cast<T>(in.get<double>());
+    const double d = in.get<double>();
+    if constexpr (std::is_same_v<T, float>) {
+      if (std::isfinite(d) && std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+    }
+    value = static_cast<T>(d);
     return true;
   } else if constexpr (std::is_same_v<T, std::string>) {
     if (!in.is_string()) return false;
     value = in.get<std::string>();
     return true;
   } else if constexpr (IsVector<T>::value) {
-    if (!in.is_array()) return false;
+    if (!in.is_array() || in.size() > kMaxRecordListEntries) return false;
     T out;
     out.reserve(in.size());
+    std::size_t i = 0;
     for (const auto& item : in) {
       typename T::value_type v{};
-      Read(item, v, ctx);
+      ReadPart(item, v, ctx, trace, nullptr, i++);
       out.push_back(std::move(v));
     }
     value = std::move(out);
@@ -168,24 +268,30 @@ bool Read(const Json& in, T& value, const JsonReadContext* ctx) {
   } else if constexpr (IsStdArray<T>::value) {
     // Fixed size: the first entries are read, missing ones keep their value.
     if (!in.is_array()) return false;
-    for (std::size_t i = 0; i < value.size() && i < in.size(); ++i) Read(in[i], value[i], ctx);
+    for (std::size_t i = 0; i < value.size() && i < in.size(); ++i) ReadPart(in[i], value[i], ctx, trace, nullptr, i);
     return true;
   } else if constexpr (IsOptional<T>::value) {
     if (in.is_null()) return value.reset(), true;
     typename T::value_type v{};
-    if (!Read(in, v, ctx)) return false;
+    if (!Read(in, v, ctx, trace)) return false;
     value = std::move(v);
     return true;
   } else if constexpr (JsonRecord<T>) {
     if (!in.is_object()) return false;
     T::VisitFields(value, [&](const char* name, auto& field) {
       auto it = in.find(name);
-      if (it != in.end()) Read(*it, field, ctx);
+      if (it != in.end()) ReadPart(*it, field, ctx, trace, name, 0);
+      else if (trace) trace->Missing(name);
     });
     return true;
   } else {
     return JsonTraits<T>::Read(in, value, ctx);
   }
+}
+
+template <class T>
+bool Read(const Json& in, T& value, const JsonReadContext* ctx) {
+  return Read(in, value, ctx, static_cast<ReadTrace*>(nullptr));
 }
 
 }  // namespace json_detail
@@ -246,15 +352,15 @@ OrderedJson ToJsonValue(const T& value) {
 
 // Fills `value` from JSON text: present fields by name, missing ones keep their value,
 // unknown keys ignored. False (with a message) when the text is not a JSON value of
-// the record's shape; `value` may then be partly filled.
+// the record's shape; `value` may then be partly filled. With a report, every field
+// that could not be read and every declared field the text lacks is listed there.
 template <class T>
-bool FromJson(std::string_view text, T& value, std::string* error = nullptr, const JsonReadContext* ctx = nullptr) {
-  Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
-  if (doc.is_discarded()) {
-    if (error) *error = "not valid JSON";
-    return false;
-  }
-  if (!json_detail::Read(doc, value, ctx)) {
+bool FromJson(std::string_view text, T& value, std::string* error = nullptr, const JsonReadContext* ctx = nullptr,
+              JsonReadReport* report = nullptr) {
+  Json doc = ParseJsonBounded(text, error);
+  if (doc.is_discarded()) return false;
+  json_detail::ReadTrace trace{report, {}};
+  if (!json_detail::Read(doc, value, ctx, &trace)) {
     if (error) *error = "JSON does not have the expected shape";
     return false;
   }

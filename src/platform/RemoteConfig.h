@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -11,7 +12,23 @@ namespace hotel {
 // exists, tests install a double.
 class RemoteConfig {
  public:
+  // How a fetch ended.
+  enum class FetchResult {
+    Activated,            // fresh values fetched and activated
+    NoValues,             // the service answered nothing new, or there is no service
+    Failed,               // the fetch itself failed
+    DependenciesMissing,  // the service cannot run on this device
+  };
+  using FetchDone = std::function<void(FetchResult)>;
+
   virtual ~RemoteConfig() = default;
+
+  // Asks for fresh values (no cache age) and activates them; `done` runs once, on the
+  // main thread, when the fetch has ended. The default has no service: it ends at once
+  // with no values.
+  virtual void FetchAndActivate(FetchDone done) {
+    if (done) done(FetchResult::NoValues);
+  }
 
   // This run's fetch has ended with fresh values activated.
   virtual bool FetchFinishedThisRun() const = 0;
@@ -27,7 +44,7 @@ class RemoteConfig {
   static std::shared_ptr<RemoteConfig> SetCurrent(std::shared_ptr<RemoteConfig> config);
 };
 
-// No service: no values, and the fetch never finishes.
+// No service: no values; a fetch ends at once with none, so no fresh values ever arrive.
 class OfflineRemoteConfig final : public RemoteConfig {
  public:
   bool FetchFinishedThisRun() const override { return false; }

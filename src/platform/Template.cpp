@@ -62,9 +62,10 @@ Template* TemplateLibrary::Find(const std::string& name) {
     Log::Error("unknown template '" + name + "'");
     return nullptr;
   }
-  Json doc = Json::parse(*text, nullptr, false);
+  std::string why;
+  Json doc = ParseJsonBounded(*text, &why);
   if (!doc.is_object()) {
-    Log::Error("template '" + name + "' is not a JSON object");
+    Log::Error("template '" + name + "' is not a JSON object" + (why.empty() ? "" : ": " + why));
     return nullptr;
   }
   return Add(name, std::move(doc));

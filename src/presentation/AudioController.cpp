@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/audio/AudioDevice.h"
+#include "presentation/TapRefusal.h"
 
 namespace hotel {
 
@@ -31,6 +32,10 @@ void AudioController::OnRegistration() {
   }
   isSfxMute = !SFX();
   AudioOut::SetRouter(this, this);
+  Ref<AudioController> self = this;
+  TapRefusal::AddListener(this, [self](GameObject&) {
+    if (self) self->PlaySfx(self->refusalClip, false, 0);
+  });
 }
 
 void AudioController::OnDestroy() {

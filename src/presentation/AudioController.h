@@ -23,7 +23,9 @@ class AudioController : public Singleton<AudioController>, public AudioRouter {
   // with room for several sounds at once under full scale.
   float musicSourceVolume = 0.45f;
   float sfxSourceVolume = 0.65f;
-  HOTEL_FIELDS(keepAcrossScenes, musicSourceVolume, sfxSourceVolume)
+  // Heard when a tap cannot be taken (a locked machine, a full room).
+  AudioClip refusalClip{"refuse"};
+  HOTEL_FIELDS(keepAcrossScenes, musicSourceVolume, sfxSourceVolume, refusalClip)
 
   float originVol = 0;  // the music's volume as authored: the target of the fade-in
   bool isSfxMute = false;

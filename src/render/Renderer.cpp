@@ -56,6 +56,23 @@ void Renderer::DrawFrame(Engine& engine, const Letterbox& box) {
   SDL_RenderSetClipRect(sdl_, nullptr);
 }
 
+void Renderer::DrawQuestion(std::string_view title, std::string_view help) {
+  if (box_.scale <= 0) return;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(sdl_, &w, &h);
+  SDL_RenderSetClipRect(sdl_, nullptr);
+  SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 150);
+  const SDL_Rect all{0, 0, w, h};
+  SDL_RenderFillRect(sdl_, &all);
+  const float u = box_.scale;
+  const Vec2 c{box_.offsetX + box_.width / 2, box_.offsetY + box_.height / 2};
+  const Vec2 card{std::min(620 * u, box_.width * 0.95f), 200 * u};
+  FillShape([=](float g) { return RoundRectContour(c, card + Vec2(2 * g, 2 * g), 24 * u + g, 8); }, c,
+            {250, 245, 232, 255}, {}, 0);
+  DrawText(title, c - Vec2(0, 36 * u), 40 * u, {40, 42, 56, 255}, true, {0.5f, 0.5f});
+  DrawText(help, c + Vec2(0, 40 * u), 26 * u, {70, 72, 86, 255}, false, {0.5f, 0.5f});
+}
+
 void Renderer::DrawWorld(const SceneManager& scenes) {
   const Camera* camera = Camera::main();
   if (!camera) return;

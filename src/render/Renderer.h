@@ -34,6 +34,9 @@ class Renderer {
   Renderer(SDL_Renderer* renderer, TextCache& text) : sdl_(renderer), text_(text) {}
 
   void DrawFrame(Engine& engine, const Letterbox& box);
+  // A question over the whole picture (the window's own, not the game's): a dimmed
+  // picture, a card with a title and a line of help. Call after DrawFrame.
+  void DrawQuestion(std::string_view title, std::string_view help);
   // Counts of the last frame, for logs and benchmarks.
   struct Stats {
     int sprites = 0;

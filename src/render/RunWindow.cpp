@@ -30,10 +30,12 @@ class DrawPhase : public EngineSystem {
     engine_ = engine;
   }
   void SetLetterbox(const Letterbox& box) { box_ = box; }
+  void SetAskingToQuit(bool asking) { askingToQuit_ = asking; }
   void OnDraw() override {
     if (!renderer_) return;
     const double before = ThreadCpuSeconds();
     renderer_->DrawFrame(*engine_, box_);
+    if (askingToQuit_) renderer_->DrawQuestion("Quit the game?", "Esc again: quit    Any other key or a tap: keep playing");
     drawCpu += ThreadCpuSeconds() - before;
   }
   double drawCpu = 0;  // CPU seconds spent drawing, for the profile
@@ -42,6 +44,7 @@ class DrawPhase : public EngineSystem {
   Renderer* renderer_ = nullptr;
   Engine* engine_ = nullptr;
   Letterbox box_;
+  bool askingToQuit_ = false;
 };
 
 using Clock = std::chrono::steady_clock;
@@ -85,6 +88,7 @@ int RunWindow(Engine& engine, const WindowOptions& options) {
       const double delta = SecondsBetween(last, now);
       last = now;
       phase->SetLetterbox(window->letterbox());
+      phase->SetAskingToQuit(window->askingToQuit());
       const double cpuBefore = ThreadCpuSeconds();
       engine.Frame(delta);
       frameCpu += ThreadCpuSeconds() - cpuBefore;

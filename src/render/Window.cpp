@@ -1,5 +1,7 @@
 #include "render/Window.h"
 
+#include <algorithm>
+
 #include "platform/Camera.h"
 #include "platform/Log.h"
 #include "platform/Engine.h"
@@ -16,12 +18,29 @@ std::unique_ptr<Window> Window::Open(const Settings& settings) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    Log::Error(std::string("window: no video: ") + SDL_GetError());
+    Log::Error(std::string("cannot open a window: no display (") + SDL_GetError() + ")");
     return nullptr;
   }
-  SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        settings.width, settings.height,
-                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  // Without a display SDL falls back to drivers that draw nowhere; a window nobody can
+  // see is no window, unless that driver was asked for by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver && !(wanted && *wanted) && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0 ||
+                                         SDL_strcmp(driver, "evdev") == 0)) {
+    Log::Error(std::string("cannot open a window: no display found (DISPLAY and WAYLAND_DISPLAY unset?); SDL offered "
+                           "only its '") + driver + "' driver");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return nullptr;
+  }
+  // A screen smaller than the wished size (a phone-sized display) gets a window that fits it.
+  int width = settings.width, height = settings.height;
+  SDL_DisplayMode desktop{};
+  if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
+    width = std::min(width, desktop.w);
+    height = std::min(height, desktop.h);
+  }
+  SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                        height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window) {
     Log::Error(std::string("window: cannot open: ") + SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -98,9 +117,17 @@ WindowRequests Window::PumpEvents(Engine& engine) {
           break;
         }
         if (e.key.repeat) break;
+        if (key == SDLK_F12) {
+          requests.screenshot = true;
+          break;
+        }
+        if (askingToQuit_) {
+          if (key == SDLK_ESCAPE || key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_y) requests.quit = true;
+          askingToQuit_ = false;
+          break;
+        }
         if (field && (key == SDLK_ESCAPE || key == SDLK_RETURN || key == SDLK_KP_ENTER)) field->EndEdit();
-        else if (key == SDLK_ESCAPE) requests.quit = true;
-        if (key == SDLK_F12) requests.screenshot = true;
+        else if (key == SDLK_ESCAPE) askingToQuit_ = true;
         break;
       }
       case SDL_WINDOWEVENT:
@@ -108,16 +135,23 @@ WindowRequests Window::PumpEvents(Engine& engine) {
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointer_.Cancel(input);
         break;
       case SDL_MOUSEBUTTONDOWN:
+      case SDL_FINGERDOWN:
+        if (askingToQuit_) {
+          askingToQuit_ = false;
+          pointer_.Cancel(input);
+          break;
+        }
+        if (e.type == SDL_FINGERDOWN) {
+          pointer_.Press(PointerTracker::Source::Finger, e.tfinger.fingerId,
+                         FingerToOutput(e.tfinger.x, e.tfinger.y), input);
+          break;
+        }
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
           pointer_.Press(PointerTracker::Source::Mouse, 0, MouseToOutput(e.button.x, e.button.y), input);
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
           pointer_.Release(PointerTracker::Source::Mouse, 0, MouseToOutput(e.button.x, e.button.y), input);
-        break;
-      case SDL_FINGERDOWN:
-        pointer_.Press(PointerTracker::Source::Finger, e.tfinger.fingerId, FingerToOutput(e.tfinger.x, e.tfinger.y),
-                       input);
         break;
       case SDL_FINGERUP:
         pointer_.Release(PointerTracker::Source::Finger, e.tfinger.fingerId, FingerToOutput(e.tfinger.x, e.tfinger.y),

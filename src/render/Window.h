@@ -13,7 +13,7 @@ class Engine;
 
 // What the window's events asked for, beyond pointer input.
 struct WindowRequests {
-  bool quit = false;        // closed, or Escape
+  bool quit = false;        // closed, or Escape answered with a second Escape
   bool screenshot = false;  // F12
 };
 
@@ -41,7 +41,10 @@ class Window {
 
   // Drains SDL's queue: pointer events go to the engine's input, typing to the focused
   // input field of the UI (Escape and Return end the edit there instead of quitting).
+  // Escape first asks whether to quit; Escape, Return or Y then quits, any other key or
+  // a tap keeps playing (that tap goes nowhere else).
   WindowRequests PumpEvents(Engine& engine);
+  bool askingToQuit() const { return askingToQuit_; }
 
  private:
   Window(SDL_Window* window, SDL_Renderer* renderer);
@@ -54,6 +57,7 @@ class Window {
   SDL_Renderer* renderer_ = nullptr;
   Letterbox box_;
   PointerTracker pointer_;
+  bool askingToQuit_ = false;
 };
 
 }  // namespace hotel

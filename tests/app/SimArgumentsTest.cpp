@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdio>
+
+#include "app/common/Bot.h"
+#include "app/common/GameOptions.h"
 #include "app/common/SimOptions.h"
 #include "app/common/SimScript.h"
 
@@ -33,6 +38,8 @@ TEST(SimArguments, RefusesBadArgumentsWithAReason) {
       {"--level", "1_1", "--runs", "0"},
       {"--level", "1_1", "--colour", "red"},
       {"--level", "1_1", "stray"},
+      {"--level", "1_1", "--bot", "expert", "--script", "s.json"},
+      {"--level", "1_1", "--save-generation", "5"},
   };
   for (const auto& args : cases) {
     std::string error;
@@ -67,6 +74,99 @@ TEST(SimScript, RefusesMalformedScriptsNamingTheEntry) {
     EXPECT_FALSE(ParseScript(text, &error)) << text;
     EXPECT_FALSE(error.empty()) << text;
   }
+}
+
+TEST(SimScript, AScriptFileThatCannotBeReadSaysWhy) {
+  std::string error;
+  EXPECT_FALSE(ReadScriptFile("/nonexistent/taps.json", &error));
+  EXPECT_NE(error.find("/nonexistent/taps.json"), std::string::npos) << error;
+  EXPECT_NE(error.find("no such file"), std::string::npos) << error;
+  EXPECT_FALSE(ReadScriptFile("/tmp", &error));
+  EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+  EXPECT_FALSE(ReadScriptFile("/dev/zero", &error)) << "a device is refused unread";
+}
+
+TEST(SimScript, APressOnAScreenTheSimulatorNeverShowsIsAnError) {
+  std::string error;
+  EXPECT_FALSE(ParseScript(R"([{"onScreen": "WinState", "press": "Next"}])", &error));
+  EXPECT_NE(error.find("WinState"), std::string::npos) << error;
+}
+
+// The simulator itself: script errors end the run with status 2 and say why.
+TEST(SimScript, TheSimulatorExitsWithStatusTwoOnScriptErrors) {
+  const std::string dir = ::testing::TempDir();
+  auto write = [&](const std::string& name, const std::string& text) {
+    std::FILE* f = std::fopen((dir + name).c_str(), "w");
+    std::fputs(text.c_str(), f);
+    std::fclose(f);
+    return dir + name;
+  };
+  const std::string unknownId = write("unknown-id.json", R"([{"at": 1, "tap": 987654}])");
+  const std::string unknownName = write("unknown-name.json", R"([{"at": 1, "tap": "NoSuchObject"}])");
+  struct Case {
+    std::string args;
+    std::string says;
+  } const cases[] = {
+      {"--script " + unknownId, "987654"},
+      {"--script " + unknownName, "NoSuchObject"},
+      {"--script " + dir + "missing.json", "no such file"},
+      {"--script " + unknownId + " --bot expert", "give one of them"},
+  };
+  for (const auto& c : cases) {
+    const std::string command = std::string(HOTEL_SIM_BINARY) + " --level 1_1 " + c.args + " 2>&1 >/dev/null";
+    std::FILE* p = ::popen(command.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
+    const int status = ::pclose(p);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << c.args << ": " << out;
+    EXPECT_NE(out.find(c.says), std::string::npos) << c.args << ": " << out;
+  }
+}
+
+}  // namespace
+}  // namespace hotel::app
+
+namespace hotel::app {
+namespace {
+
+TEST(SimArguments, TakesBoostsAndTheCampaign) {
+  std::string error;
+  auto o = ParseSimOptions({"--level", "1_4", "--boost", "MoveSpeed", "--boost", "DoubleCoin"}, &error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->boosts, (std::vector<std::string>{"MoveSpeed", "DoubleCoin"}));
+  o = ParseSimOptions({"--campaign", "--bot", "expert", "--days", "2.5", "--data", "/tmp/d"}, &error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_TRUE(o->campaign);
+  EXPECT_DOUBLE_EQ(o->days, 2.5);
+  const std::vector<std::vector<std::string>> bad = {
+      {"--campaign"},                                   // no bot
+      {"--campaign", "--bot", "genius"},
+      {"--campaign", "--bot", "expert", "--days", "0"},
+      {"--campaign", "--bot", "expert", "--days", "x"},
+      {"--campaign", "--bot", "expert", "--level", "1_1"},
+      {"--level", "1_1", "--boost", "Magic"},           // used in play, not picked before
+      {"--level", "1_1", "--boost"},
+      {"--level", "1_1", "--screenshot-after", "1", "x.png"},  // the window's option
+  };
+  for (const auto& args : bad) {
+    EXPECT_FALSE(ParseSimOptions(args, &error)) << testing::PrintToString(args);
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+TEST(GameArguments, TakeEveryBotTheSimulatorTakesAndRefuseOthers) {
+  std::string error;
+  for (const char* bot : {"expert", "casual", "idle"}) {
+    EXPECT_TRUE(ParseGameOptions({"--bot", bot}, &error)) << bot << ": " << error;
+    EXPECT_TRUE(ParseSimOptions({"--level", "1_1", "--bot", bot}, &error)) << bot << ": " << error;
+    EXPECT_TRUE(MakeBot(bot, 1)) << bot;
+  }
+  EXPECT_FALSE(ParseGameOptions({"--bot", "Expert"}, &error));
+  EXPECT_NE(error.find("unknown bot"), std::string::npos) << error;
+  EXPECT_EQ(MakeBot("genius", 1), nullptr);
+  EXPECT_FALSE(ParseGameOptions({"--runs", "3"}, &error)) << "the simulator's option";
 }
 
 }  // namespace

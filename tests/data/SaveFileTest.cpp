@@ -1,4 +1,5 @@
 #include "data/SaveFile.h"
+#include "support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -210,7 +211,9 @@ TEST_F(SaveFileTest, WriteThenReadGivesTheJsonBack) {
   ASSERT_TRUE(SaveFile::Write(path_, "{}", kKey, &error)) << error;
   EXPECT_EQ(ReadBytes(path_).size(), SaveFile::EncodeNrbfString(u"ab").size());
   EXPECT_EQ(SaveFile::Read(path_, kKey, &error), "{}");
-  EXPECT_EQ(Entries(), std::vector<fs::path>{"data.dat"});
+  EXPECT_EQ(Entries(), (std::vector<fs::path>{"data.dat", "data.dat.1", "data.dat.sums"}))
+      << "the previous save is the first older generation";
+  EXPECT_EQ(SaveFile::Read(dir_ / "data.dat.1", kKey, &error), json);
 }
 
 TEST_F(SaveFileTest, StoredUnitsAreTheJsonXoredWithTheKey) {
@@ -291,25 +294,28 @@ TEST_F(SaveFileTest, EmptyKeyIsRefused) {
 TEST_F(SaveFileTest, LeftoverTemporaryFileDoesNotDisturbTheSave) {
   ASSERT_TRUE(SaveFile::Write(path_, "{\"coin\":1}", kKey, nullptr));
   const std::string half = SaveFile::EncodeNrbfString(Utils::XOROperator(u"{\"coin\":2,\"gem\":", kKey));
-  WriteBytes(SaveFile::TempPathFor(path_), half.substr(0, half.size() / 2));
+  // Named as a write of a process that has ended leaves it.
+  WriteBytes(dir_ / "data.dat.tmp-999999999-1", half.substr(0, half.size() / 2));
 
   std::string error;
   EXPECT_EQ(SaveFile::Read(path_, kKey, &error), "{\"coin\":1}");
   ASSERT_TRUE(SaveFile::Write(path_, "{\"coin\":3}", kKey, &error)) << error;
   EXPECT_EQ(SaveFile::Read(path_, kKey, &error), "{\"coin\":3}");
-  EXPECT_EQ(Entries(), std::vector<fs::path>{"data.dat"});
+  EXPECT_EQ(Entries(), (std::vector<fs::path>{"data.dat", "data.dat.1", "data.dat.sums"}))
+      << "the abandoned temporary file is cleared away";
 }
 
 TEST_F(SaveFileTest, FailedWriteLeavesThePreviousFileWhole) {
-  ASSERT_TRUE(SaveFile::Write(path_, LongJson(20), kKey, nullptr));
+  ASSERT_TRUE(SaveFile::Write(path_, "{}", kKey, nullptr));
   const std::string before = ReadBytes(path_);
-  fs::create_directory(SaveFile::TempPathFor(path_));
-
   std::string error;
-  EXPECT_FALSE(SaveFile::Write(path_, "{}", kKey, &error));
-  EXPECT_FALSE(error.empty());
+  {
+    test::FileSizeLimit full(before.size() + 8);  // the disk fills up mid-write
+    EXPECT_FALSE(SaveFile::Write(path_, LongJson(20), kKey, &error));
+  }
+  EXPECT_NE(error.find("data.dat"), std::string::npos) << error;
   EXPECT_EQ(ReadBytes(path_), before);
-  EXPECT_TRUE(fs::is_directory(SaveFile::TempPathFor(path_)));
+  for (const auto& name : Entries()) EXPECT_EQ(name.string().find(".tmp"), std::string::npos) << name;
 }
 
 TEST_F(SaveFileTest, WriteIntoAReadOnlyFolderFailsCleanly) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "core/IMessageHandle.h"
 #include "data/DataWorld.h"
 #include "data/SaveFile.h"
@@ -153,6 +155,94 @@ TEST_F(Reconcile, DuplicateLevelStatesKeepTheWonOne) {
   EXPECT_EQ(count13, 1);
   EXPECT_EQ(d->levels[0].chapterId, 1);
   EXPECT_EQ(d->levels[0].id, 2) << "the surviving states keep their order";
+}
+
+// The merge as the rules state it, one erase at a time; the game's linear merge must agree.
+struct ReferenceMerge {
+  static std::vector<ItemState> Items(std::vector<ItemState> fresh, const std::vector<ItemState>& saved) {
+    for (auto& entry : fresh)
+      for (const auto& s : saved)
+        if (s.id == entry.id && s.level >= entry.level) entry = s;
+    for (std::size_t i = 0; i < fresh.size(); ++i)
+      for (std::size_t j = i + 1; j < fresh.size();) {
+        if (fresh[j].id != fresh[i].id) {
+          ++j;
+          continue;
+        }
+        if (fresh[j].level > fresh[i].level) fresh[i] = fresh[j];
+        fresh.erase(fresh.begin() + static_cast<std::ptrdiff_t>(j));
+      }
+    return fresh;
+  }
+  static std::vector<LevelState> Levels(std::vector<LevelState> states) {
+    for (std::size_t i = 0; i < states.size(); ++i)
+      for (std::size_t j = i + 1; j < states.size();) {
+        if (states[j].chapterId != states[i].chapterId || states[j].id != states[i].id) {
+          ++j;
+          continue;
+        }
+        if (states[i].level == 1) {
+          states.erase(states.begin() + static_cast<std::ptrdiff_t>(j));
+        } else {
+          states.erase(states.begin() + static_cast<std::ptrdiff_t>(i));
+          j = i + 1;
+        }
+      }
+    return states;
+  }
+};
+
+TEST_F(Reconcile, TheLinearMergeAgreesWithTheRuleOnRandomSaves) {
+  std::vector<ItemState> table;
+  for (const auto& m : w->hotels->machinesData) table.push_back({m.id, m.level, 0});
+  for (const auto& i : w->hotels->ingredientsData) table.push_back({i.id, i.level, 0});
+  for (const auto& r : w->hotels->roomsData) table.push_back({r.id, 1, 0});
+  std::vector<int> ids;
+  for (const auto& t : table) ids.push_back(t.id);
+  ids.push_back(999999);  // not in the tables
+  std::mt19937 random(7);
+  for (int round = 0; round < 200; ++round) {
+    std::vector<ItemState> saved;
+    const int n = std::uniform_int_distribution<int>(0, 30)(random);
+    for (int k = 0; k < n; ++k)
+      saved.push_back({ids[std::uniform_int_distribution<std::size_t>(0, ids.size() - 1)(random)],
+                       std::uniform_int_distribution<int>(1, 5)(random), static_cast<double>(k)});
+    std::vector<LevelState> levels;
+    const int m = std::uniform_int_distribution<int>(0, 19)(random);
+    for (int k = 0; k < m; ++k)
+      levels.push_back({1, std::uniform_int_distribution<int>(1, 6)(random), std::uniform_int_distribution<int>(0, 1)(random)});
+    d->items = saved;
+    d->levels = levels;
+    w->data->UpdateGamedata();
+    EXPECT_EQ(ToJson(d->items), ToJson(ReferenceMerge::Items(table, saved))) << "round " << round;
+    auto expectedLevels = ReferenceMerge::Levels(levels);
+    for (const auto& l : w->levels->levelsData) {
+      bool have = false;
+      for (const auto& s : expectedLevels) have |= s.chapterId == l.chapter && s.id == l.id;
+      if (!have) expectedLevels.push_back({l.chapter, l.id, 0});
+    }
+    EXPECT_EQ(ToJson(d->levels), ToJson(expectedLevels)) << "round " << round;
+  }
+}
+
+TEST_F(Reconcile, AHugeSavedListMergesToOneStatePerItem) {
+  d->items.clear();
+  for (int k = 0; k < 300000; ++k) d->items.push_back({1201, 1 + k % 5, static_cast<double>(k)});
+  w->data->UpdateGamedata();
+  ASSERT_NE(Item(1201), nullptr);
+  EXPECT_EQ(Item(1201)->level, 5);
+  EXPECT_EQ(Item(1201)->timeStamp, 299999) << "the last state of the highest level";
+  int count = 0;
+  for (const auto& i : d->items) count += i.id == 1201;
+  EXPECT_EQ(count, 1);
+}
+
+TEST(GameDataCounters, TheLossCountStopsAtTheLargestInt) {
+  GameData g;
+  g.lostCount = 2147483646;
+  g.CountLoss();
+  g.CountLoss();
+  EXPECT_EQ(g.lostCount, 2147483647);
 }
 
 TEST_F(Reconcile, MissingItemTablesDoNotWipeTheSavedUpgrades) {

@@ -2,6 +2,7 @@
 
 #include "data/DataWorld.h"
 #include "data/SaveFile.h"
+#include "support/FileSizeLimit.h"
 #include "data/Utils.h"
 #include "platform/Utf16.h"
 #include "support/EngineFixture.h"
@@ -203,10 +204,11 @@ TEST_F(SaveStartUp, AFailedWriteLeavesThePreviousSaveWhole) {
   w.Boot();
   w.data->SetCoin(111);
   const std::string before = ReadBytes(w.savePath());
-  // The write cannot create its temporary file.
-  std::filesystem::create_directories(SaveFile::TempPathFor(w.savePath()) / "blocker");
   LogCapture log;
-  w.data->SetCoin(222);
+  {
+    FileSizeLimit full(16);  // the disk is full
+    w.data->SetCoin(222);
+  }
   EXPECT_TRUE(log.Contains("save not written"));
   EXPECT_FALSE(log.Contains(DataWorld::kSaveKey));
   EXPECT_EQ(ReadBytes(w.savePath()), before);

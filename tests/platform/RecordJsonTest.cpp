@@ -86,5 +86,36 @@ TEST(RecordJson, GarbageNeverCrashesAndMismatchedFieldsKeepTheirValue) {
   EXPECT_EQ(o.items[2].id, 0);
 }
 
+TEST(RecordJson, TheReportListsUnreadableAndMissingFieldsByPath) {
+  Outer o;
+  JsonReadReport report;
+  ASSERT_TRUE(FromJson(R"({"hotelId":"three","name":"A","level":2,"speed":1e300,"flag":true,"kind":1,)"
+                       R"("prices":[1,"x",3],"items":[{"id":1,"stamp":2},{"id":2},{"idd":3,"stamp":4}],"extra":1})",
+                       o, nullptr, nullptr, &report));
+  EXPECT_EQ(report.failed, (std::vector<std::string>{"hotelId", "speed", "prices[1]"}));
+  EXPECT_EQ(report.missing, (std::vector<std::string>{"items[1].stamp", "items[2].id"}));
+  EXPECT_EQ(o.hotelId, 0) << "an unreadable value keeps the default";
+  EXPECT_EQ(o.prices, (std::vector<int>{1, 0, 3}));
+  EXPECT_FALSE(report.clean());
+  EXPECT_EQ(report.Summary(2), "unreadable hotelId, speed and 1 more; missing items[1].stamp, items[2].id");
+
+  JsonReadReport whole;
+  ASSERT_TRUE(FromJson(ToJson(Outer{}), o, nullptr, nullptr, &whole));
+  EXPECT_TRUE(whole.clean()) << whole.Summary();
+}
+
+TEST(RecordJson, NestingIsBoundedBeforeParsing) {
+  const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+  Outer o;
+  std::string error;
+  EXPECT_FALSE(FromJson(deep, o, &error));
+  EXPECT_NE(error.find("nests deeper"), std::string::npos) << error;
+  // Brackets inside strings do not count.
+  EXPECT_EQ(JsonNestingDepth(R"({"name":"[[[[{{{{\"[[","items":[[]]})"), 3);
+  const std::string fine = std::string(kMaxJsonDepth, '[') + std::string(kMaxJsonDepth, ']');
+  EXPECT_FALSE(ParseJsonBounded(fine).is_discarded());
+  EXPECT_TRUE(ParseJsonBounded("[" + fine + "]").is_discarded());
+}
+
 }  // namespace
 }  // namespace hotel::test

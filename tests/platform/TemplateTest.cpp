@@ -108,5 +108,25 @@ TEST_F(Templates, DamagedDescriptionsBuildWhatTheyCanAndSayWhatWasWrong) {
   EXPECT_FALSE(again.errors().empty());
 }
 
+TEST_F(Templates, ATemplateThatIncludesItselfTwiceStopsAtTheObjectLimit) {
+  // Each level doubles: depth alone would allow 2^64 objects.
+  library->Add("Twice", Json::parse(R"({"name": "Twice", "children": [{"template": "Twice"}, {"template": "Twice"}]})"));
+  ObjectBuilder builder(registry, library);
+  auto tree = builder.BuildTree(Json::parse(R"({"template": "Twice"})"));
+  ASSERT_NE(tree, nullptr);
+  std::size_t objects = 0;
+  std::vector<GameObject*> open{tree.get()};
+  while (!open.empty()) {
+    GameObject* o = open.back();
+    open.pop_back();
+    ++objects;
+    for (auto& c : o->children()) open.push_back(c.get());
+  }
+  EXPECT_LE(objects, ObjectBuilder::kMaxObjects);
+  bool said = false;
+  for (const auto& e : builder.errors()) said |= e.find("objects in one build") != std::string::npos;
+  EXPECT_TRUE(said);
+}
+
 }  // namespace
 }  // namespace hotel::test

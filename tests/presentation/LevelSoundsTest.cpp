@@ -5,10 +5,18 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/common/Bot.h"
 #include "app/common/LevelRunner.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/selection/Selectable.h"
+#include "platform/ui/Button.h"
+#include "presentation/ButtonClickAudio.h"
+#include "presentation/ButtonEffect.h"
+#include "presentation/TweenScale.h"
 #include "platform/Log.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioTrace.h"
@@ -68,6 +76,62 @@ INSTANTIATE_TEST_SUITE_P(Hotels, LevelSounds,
                          ::testing::Values(HotelCase{1, 12, "level_music"}, HotelCase{2, 12, "hotel_2_music"},
                                            HotelCase{3, 12, "hotel_3_music"}),
                          [](const auto& info) { return "Hotel" + std::to_string(info.param.chapter); });
+
+}  // namespace
+}  // namespace hotel::app
+
+namespace hotel::app {
+namespace {
+
+void Collect(GameObject* o, std::vector<GameObject*>& out) {
+  out.push_back(o);
+  for (auto& c : o->children()) Collect(c.get(), out);
+}
+
+// Looks over every live object in the first frame of play, with the HUD up.
+class FeelCheck : public Player {
+ public:
+  void OnFrame(LevelRunner& runner) override {
+    if (done) return;
+    done = true;
+    std::vector<GameObject*> all;
+    for (Scene* scene : runner.engine().Scenes().LoadedScenes())
+      for (auto& root : scene->roots()) Collect(root.get(), all);
+    for (GameObject* g : all) {
+      // What has never been shown has not come alive yet; it is dressed when it does.
+      if (!g->activeInHierarchy()) continue;
+      if (g->GetComponent<Button>()) {
+        ++buttons;
+        EXPECT_TRUE(g->GetComponent<ButtonEffect>() || g->GetComponentInChildren<ButtonEffect>(true)) << g->Path();
+        EXPECT_TRUE(g->GetComponent<ButtonClickAudio>()) << g->Path();
+      }
+      if (g->GetComponent<Selectable>()) {
+        ++tappables;
+        EXPECT_TRUE(g->GetComponent<TweenScale>()) << g->Path();
+      }
+    }
+  }
+  bool done = false;
+  int buttons = 0, tappables = 0;
+};
+
+TEST(LevelFeel, EveryButtonPressesInAndClicksAndEveryTappableBounces) {
+  AudioOut::SetDevice(nullptr);
+  test::TempDir data;
+  SimOptions o;
+  o.chapter = 1;
+  o.level = 5;
+  o.data = data.path();
+  LevelRunner runner(o);
+  std::string error;
+  ASSERT_TRUE(runner.Setup(&error)) << error;
+  FeelCheck check;
+  runner.Play(&check);
+  ASSERT_TRUE(check.done);
+  EXPECT_GE(check.buttons, 1) << "the HUD's pause button";
+  EXPECT_GT(check.tappables, 5) << "machines, rooms and lines";
+  AudioOut::SetDevice(nullptr);
+}
 
 }  // namespace
 }  // namespace hotel::app

@@ -86,6 +86,7 @@ TEST_F(LevelFlow, TheObjectiveBarFillsWithTheGainAndTurnsFullOnceReached) {
     session()->coinGain = c.gain;
     RunReal(1.1);
     EXPECT_FLOAT_EQ(mask->sizeDelta.x, full * c.fraction) << c.gain;
+    RunReal(PlayState::kRollSeconds + 0.05);  // the counter counts up to the gain
     EXPECT_EQ(Get<Text>(std::string(kMain) + "/PlayState/Objective/Progress")->text, std::to_string(c.gain));
     EXPECT_EQ(Find(bar + "/Full") != nullptr, c.reached) << c.gain;
     EXPECT_EQ(Find(bar + "/Partial") != nullptr, !c.reached) << c.gain;

@@ -14,7 +14,7 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT INT TERM
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/mixed.raw"
 # The expert bot plays: the target screen's music, then taps, check-ins, work and pay.
-xvfb-run -a -s "-screen 0 1280x720x24" "$hotel" --data "$out/data" --bot expert --quit-after 14 \
+xvfb-run -a -s "-screen 0 1280x720x24" "$hotel" --data "$out/data" --level 1_5 --bot expert --quit-after 14 \
   2> "$out/log.txt" || { cat "$out/log.txt" >&2; exit 1; }
 grep -q "audio: playing through disk" "$out/log.txt" || { cat "$out/log.txt" >&2; echo "no sound device opened" >&2; exit 1; }
 # Every sound the game asked for exists.

@@ -16,13 +16,15 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT INT TERM
 # A data folder of its own, so the run never touches the player's.
-# A few taps as a player would: the check-in line, then a room for the first guest.
+# As a new player would: play on the splash (the game's own start), then in the first
+# level a few taps: the check-in line, then a room for the first guest.
 cat > "$out/taps.json" <<'TAPS'
-[{"at": 1.5, "tap": "CheckInLine"}, {"at": 1.7, "tap": 1201},
+[{"onScreen": "Splash", "press": "SplashCanvas/PlayButton"},
+ {"at": 1.5, "tap": "CheckInLine"}, {"at": 1.7, "tap": 1201},
  {"at": 2.5, "tap": "CheckInLine"}, {"at": 2.7, "tap": 1202}]
 TAPS
 xvfb-run -a -s "-screen 0 1280x720x24" "$hotel" --data "$out/data" --script "$out/taps.json" \
-  --screenshot-after 8 "$out/shot.png"
+  --screenshot-after 13 "$out/shot.png"
 # The scene: the assistant in the lobby. The HUD: its coin icon in the top left corner.
 python3 "$here/check_screenshot.py" "$out/shot.png"
 python3 "$here/check_screenshot.py" --emoji-box 28,28,76,76 "$out/shot.png"

@@ -504,7 +504,12 @@ class PlanningBot : public Player {
 std::unique_ptr<Player> MakeBot(const std::string& name, std::uint64_t seed) {
   if (name == "expert") return std::make_unique<PlanningBot>(8, 3, seed);
   if (name == "casual") return std::make_unique<PlanningBot>(45, 1, seed);
-  return std::make_unique<IdleBot>();
+  if (name == "idle") return std::make_unique<IdleBot>();
+  return nullptr;
 }
+
+bool IsBotName(const std::string& name) { return name == "expert" || name == "casual" || name == "idle"; }
+
+std::string BotNames() { return "expert, casual, idle"; }
 
 }  // namespace hotel::app

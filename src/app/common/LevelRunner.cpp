@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "app/common/LevelDriver.h"
 #include "content/SceneLoader.h"
+#include "core/RemoteConfigController.h"
+#include "core/SceneController.h"
 #include "core/GameController.h"
 #include "core/MessageManager.h"
 #include "data/DataController.h"
@@ -13,6 +16,7 @@
 #include "machines/MachineBase.h"
 #include "platform/DateTime.h"
 #include "platform/Engine.h"
+#include "platform/DataFolderLock.h"
 #include "platform/Log.h"
 #include "platform/Template.h"
 #include "platform/input/InputSystem.h"
@@ -27,10 +31,6 @@ namespace {
 
 // Far beyond any level's time with all its continuations: a stuck level still ends.
 constexpr double kMaxGameSeconds = 3600;
-// Real seconds after which a level whose screens never started it is started directly.
-constexpr double kScreenlessStart = 10;
-// Frames an answer to the second chance has to take effect before it counts as declined.
-constexpr int kAnswerFrames = 30;
 constexpr const char* kSecondChancePanel = "LevelCanvas/SubStates/SecondChanceState/Panel/";
 
 GameObject* FindIn(GameObject* o, const std::string& name) {
@@ -78,11 +78,17 @@ double LevelRunner::SessionTime() const {
   return s ? Time::time() - s->startTimeStamp : 0;
 }
 
-bool LevelRunner::Setup(std::string* error) {
+bool LevelRunner::StartEngine(std::string* error) {
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
     return false;
   };
+  if (!options_.data.empty()) {
+    std::string why;
+    lock_ = DataFolderLock::Acquire(options_.data, &why);
+    if (!lock_) return fail(why);
+  }
+  DataController::StartGeneration() = options_.saveGeneration;
   if (fixWallClock_) WallClock::SetFixed(DateTime::FromSecondsSince2000(9.5e8, DateTimeKind::Utc), 0);
   EngineOptions eo;
   eo.seed = options_.seed;
@@ -90,6 +96,8 @@ bool LevelRunner::Setup(std::string* error) {
   eo.dataDir = options_.data;
   engine_ = std::make_unique<Engine>(eo);
   Engine& e = *engine_;
+  // First in the input phase: its taps are handled in the same frame, as a finger's are.
+  driver_ = e.AddSystem<LevelDriver>(*this);
   InputSystem::Of(e);
   Physics2D::Of(e);
   SelectionInput::Of(e);
@@ -105,8 +113,22 @@ bool LevelRunner::Setup(std::string* error) {
       trace_ << j.dump() << '\n';
     };
   }
-
   if (!e.Scenes().LoadSceneNow("Boot")) return fail("the boot scene could not be built");
+  if (!SceneController::TryInstance()) return fail("the boot scene has no scene controller");
+  return true;
+}
+
+bool LevelRunner::Boot(std::string* error) { return StartEngine(error); }
+
+bool LevelRunner::Setup(std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  if (!StartEngine(error)) return false;
+  // Straight into the level: the boot's own way to the splash is dropped.
+  if (auto* remote = RemoteConfigController::TryInstance()) remote->hasLoadSplash = true;
+  SceneController::Instance()->CancelWaiting();
   for (int i = 0; i < 600 && !(DataController::TryInstance() && DataController::TryInstance()->gameData); ++i) Frame();
   auto* data = DataController::TryInstance();
   auto* levels = LevelDataController::TryInstance();
@@ -120,15 +142,24 @@ bool LevelRunner::Setup(std::string* error) {
   levels->currentLevel = *level;
   const std::string sceneName = hotel->sceneName + level->suffix;
   sceneName_ = sceneName;
-  if (!e.Scenes().LoadSceneNow(sceneName)) return fail("the level scene '" + sceneName + "' could not be built");
+  if (!SceneController::Instance()->OpenNow(sceneName)) return fail("the level scene '" + sceneName + "' could not be built");
   Frame();
   if (!session()) return fail("the level scene '" + sceneName + "' has no session controller");
   return true;
 }
 
+std::string LevelRunner::TraceError() {
+  if (options_.trace.empty()) return {};
+  trace_.flush();
+  return trace_ ? std::string() : "writing the trace file '" + options_.trace.string() + "' failed";
+}
+
 void LevelRunner::Frame() {
   engine_->Frame(1.0 / options_.fps);
   if (trace_) TraceCounters();
+  if (measuredGameTime_ < 0)
+    if (auto* s = session(); s && s->phase() == GameController::Phase::Ending)
+      measuredGameTime_ = std::min<double>(s->TotalTime(), s->TotalTime() - s->RemainTime());
 }
 
 void LevelRunner::TraceCounters() {
@@ -145,40 +176,34 @@ void LevelRunner::TraceCounters() {
 }
 
 LevelResult LevelRunner::Play(Player* player) {
-  LevelResult r;
-  r.level = std::to_string(options_.chapter) + "_" + std::to_string(options_.level);
-  r.seed = options_.seed;
   GameController* s = session();
-  if (!s) return r;
+  if (!s) {
+    LevelResult r;
+    r.level = std::to_string(options_.chapter) + "_" + std::to_string(options_.level);
+    r.seed = options_.seed;
+    return r;
+  }
+  driver_->SetPlayer(player);
   const std::int64_t startFrame = Time::frameCount();
   const double endAt = Time::realtimeSinceStartup() + kMaxGameSeconds;
-  // The level starts the way the game starts it: the target screen closes and the HUD's
-  // first showing starts the session. A scene without screens is started directly.
-  const double startBy = Time::realtimeSinceStartup() + kScreenlessStart;
-  bool measured = false;
-  int answeredFrames = -1;
-  while ((s = session()) && s->phase() != GameController::Phase::Over && Time::realtimeSinceStartup() < endAt) {
-    if (s->phase() == GameController::Phase::NotStarted && (!s->mainStateMachine || Time::realtimeSinceStartup() > startBy))
-      s->StartGameLoop();
-    if (s->phase() == GameController::Phase::Playing && player) player->OnFrame(*this);
-    if (s->phase() == GameController::Phase::WaitingSecondChance && s->waitForSecondChance && SecondChanceShown()) {
-      if (answeredFrames < 0) answeredFrames = player && player->AnswerSecondChance(*this) ? 0 : -1;
-      // A second-chance screen that nobody answers is declined; so is one whose answer
-      // did not take (a gem button without the gems).
-      if (answeredFrames < 0 || ++answeredFrames > kAnswerFrames) DeclineSecondChance();
-    } else if (s->phase() != GameController::Phase::WaitingSecondChance) {
-      answeredFrames = -1;
-    }
-    if (!measured && s->phase() == GameController::Phase::Ending) {
-      measured = true;
-      r.gameTime = std::min<double>(s->TotalTime(), s->TotalTime() - s->RemainTime());
-    }
-    Frame();
-  }
-  s = session();
+  measuredGameTime_ = -1;
+  while ((s = session()) && s->phase() != GameController::Phase::Over && Time::realtimeSinceStartup() < endAt) Frame();
+  LevelResult r = Result();
   r.frames = Time::frameCount() - startFrame;
+  return r;
+}
+
+LevelResult LevelRunner::Result() const {
+  LevelResult r;
+  GameController* s = session();
+  const auto* levels = LevelDataController::TryInstance();
+  if (levels && levels->currentLevel)
+    r.level = std::to_string(levels->currentLevel->chapter) + "_" + std::to_string(levels->currentLevel->id);
+  else
+    r.level = std::to_string(options_.chapter) + "_" + std::to_string(options_.level);
+  r.seed = options_.seed;
   if (!s) return r;
-  if (!measured) r.gameTime = std::min<double>(s->TotalTime(), s->TotalTime() - s->RemainTime());
+  r.gameTime = measuredGameTime_ >= 0 ? measuredGameTime_ : std::min<double>(s->TotalTime(), s->TotalTime() - s->RemainTime());
   r.finished = s->phase() == GameController::Phase::Over;
   r.won = r.finished && s->won();
   r.coinGain = s->coinGain;
@@ -209,6 +234,16 @@ bool LevelRunner::TapItem(int itemId) {
   return false;
 }
 
+bool LevelRunner::HasItem(int itemId) const {
+  for (Scene* scene : engine_->Scenes().LoadedScenes()) {
+    std::vector<MachineBase*> machines;
+    scene->FindComponents(machines);
+    for (auto* m : machines)
+      if (m->id == itemId) return true;
+  }
+  return false;
+}
+
 bool LevelRunner::TapNamed(const std::string& name) {
   GameObject* o = FindNamed(name);
   if (!o) return false;
@@ -224,6 +259,18 @@ bool LevelRunner::SecondChanceShown() const {
   if (!s) return false;
   if (!s->subStateMachine) return true;  // no screens: the runner answers for the session
   return s->subStateMachine->CurrentStateName() == "SecondChanceState" && !s->subStateMachine->IsTransitioning();
+}
+
+bool LevelRunner::Showing(const std::string& name) const {
+  if (auto* flow = SceneController::TryInstance(); flow && flow->IsChanging()) return false;
+  for (Scene* scene : engine_->Scenes().LoadedScenes()) {
+    if (scene->name() == name) return true;
+    std::vector<ScreenStateMachine*> machines;
+    scene->FindComponents(machines);
+    for (auto* m : machines)
+      if (m->CurrentStateName() == name && !m->IsTransitioning()) return true;
+  }
+  return false;
 }
 
 void LevelRunner::DeclineSecondChance() {

@@ -12,6 +12,10 @@ class GameObject;
 class GameController;
 }  // namespace hotel
 
+namespace hotel {
+class DataFolderLock;
+}
+
 namespace hotel::app {
 
 class LevelRunner;
@@ -37,10 +41,16 @@ class Player {
   virtual void OnFrame(LevelRunner& runner) = 0;
   // The second-chance screen is open; true when the player answered it.
   virtual bool AnswerSecondChance(LevelRunner& runner) { return false; }
+  // Called once per frame whatever shows (splash, lobby, a level's end screens).
+  virtual void OnAnyFrame(LevelRunner& runner) {}
 };
 
-// Boots the game headless on the virtual clock, opens a level the way the game does,
-// and plays it to the end.
+class LevelDriver;
+
+// Boots the game and plays its levels. The window and the simulator both run the game
+// through it: the same boot scene, scene flow, level screens and level driver; they
+// differ only in who taps (a person, a script or a bot) and in how the clock advances
+// (the wall clock, or fixed virtual steps).
 class LevelRunner {
  public:
   // The simulator fixes the wall clock so that a run is the same on every day; the
@@ -48,11 +58,22 @@ class LevelRunner {
   explicit LevelRunner(SimOptions options, bool fixWallClock = true);
   ~LevelRunner();
 
-  // Engine, scenes, save and level; false with a message when the level cannot start.
+  // Boots and opens the options' level directly; false with a message when the level
+  // cannot start.
   bool Setup(std::string* error);
+  // Boots and leaves the game to its own flow: splash, then the first level or the lobby.
+  bool Boot(std::string* error);
+  // Plays the open level to its end on the virtual clock.
   LevelResult Play(Player* player);
+  // Who plays the levels from now on, in the window or in the simulator.
+  LevelDriver& driver() { return *driver_; }
+  // One frame of the virtual clock.
+  void Frame();
+  // The result of the level now open (after its end, or so far).
+  LevelResult Result() const;
 
   Engine& engine() { return *engine_; }
+  const SimOptions& options() const { return options_; }
   // The level's scene ("Hotel_1_5"), known after Setup.
   const std::string& levelSceneName() const { return sceneName_; }
   GameController* session() const;
@@ -61,6 +82,8 @@ class LevelRunner {
 
   // Taps as a finger would (the machine must be selectable and active).
   bool TapItem(int itemId);
+  // A machine or room with that item id is in the loaded scenes.
+  bool HasItem(int itemId) const;
   bool TapNamed(const std::string& name);
   GameObject* FindNamed(const std::string& name) const;
   // The second-chance answers a screen's buttons give.
@@ -69,17 +92,24 @@ class LevelRunner {
   // Presses a button by its object path, as a finger on it would.
   bool PressButton(const std::string& path);
   bool SecondChanceShown() const;
+  // A screen state or a scene of that name shows, settled (no transition, no scene change).
+  bool Showing(const std::string& screenOrScene) const;
+  // Empty, or why the trace file is incomplete (a write failed: disk full, closed pipe).
+  std::string TraceError();
 
  private:
-  void Frame();
+  bool StartEngine(std::string* error);
   void TraceCounters();
   SimOptions options_;
+  std::unique_ptr<DataFolderLock> lock_;  // outlives the engine, which writes the folder
   std::unique_ptr<Engine> engine_;
   std::ofstream trace_;
   std::string lastCounters_;
   bool started_ = false;
   bool fixWallClock_ = true;
   std::string sceneName_;
+  LevelDriver* driver_ = nullptr;
+  double measuredGameTime_ = -1;
 };
 
 }  // namespace hotel::app

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/ui/Button.h"
 
 namespace hotel::app {
 
@@ -18,6 +21,11 @@ void ScriptPlayer::OnFrame(LevelRunner& runner) {
                                                         : runner.TapNamed(std::get<std::string>(a.tap));
     if (!hit) {
       ++missed_;
+      const bool known = std::holds_alternative<int>(a.tap) ? runner.HasItem(std::get<int>(a.tap))
+                                                            : runner.FindNamed(std::get<std::string>(a.tap)) != nullptr;
+      if (!known)
+        unknown_.push_back(std::holds_alternative<int>(a.tap) ? std::to_string(std::get<int>(a.tap))
+                                                               : "'" + std::get<std::string>(a.tap) + "'");
       Log::Warning("script: nothing to tap for " +
                    (std::holds_alternative<int>(a.tap) ? std::to_string(std::get<int>(a.tap)) : std::get<std::string>(a.tap)) +
                    " at " + std::to_string(a.at));
@@ -35,6 +43,23 @@ bool ScriptPlayer::AnswerSecondChance(LevelRunner& runner) {
   else if (press == "continue") runner.ContinueWithGems();
   else if (!runner.PressButton(press)) Log::Warning("script: no button '" + press + "' to press");
   return true;
+}
+
+}  // namespace hotel::app
+
+namespace hotel::app {
+
+void ScriptPlayer::OnAnyFrame(LevelRunner& runner) {
+  for (auto it = presses_.begin(); it != presses_.end(); ++it) {
+    if (it->onScreen == "SecondChanceState" || it->at > runner.SessionTime() || !runner.Showing(it->onScreen)) continue;
+    // A button that is not there or not tappable yet (the splash's first second) is
+    // tried again next frame.
+    GameObject* object = runner.engine().Scenes().Find(it->press);
+    Button* button = object ? object->GetComponent<Button>() : nullptr;
+    if (!button || !button->IsInteractable() || !runner.PressButton(it->press)) continue;
+    presses_.erase(it);
+    return;
+  }
 }
 
 }  // namespace hotel::app

@@ -5,16 +5,31 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/AtomicFile.h"
+#include "platform/RecordJson.h"
+
 namespace hotel::app {
+
+std::optional<std::string> ReadScriptFile(const std::filesystem::path& path, std::string* error) {
+  std::string why;
+  auto text = AtomicFile::Read(path, &why);
+  if (!text && error)
+    *error = "cannot read the script '" + path.string() + "': " + (why.empty() ? "no such file" : why);
+  return text;
+}
 
 std::optional<std::vector<ScriptAction>> ParseScript(const std::string& text, std::string* error) {
   auto fail = [&](const std::string& why) -> std::optional<std::vector<ScriptAction>> {
     if (error) *error = why;
     return std::nullopt;
   };
-  auto doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded()) return fail("the script is not valid JSON");
+  std::string why;
+  auto doc = ParseJsonBounded(text, &why);
+  if (doc.is_discarded()) return fail("the script is not usable: " + why);
   if (!doc.is_array()) return fail("the script must be a JSON list of actions");
+  if (doc.size() > kMaxScriptActions)
+    return fail("the script has " + std::to_string(doc.size()) + " actions; at most " +
+                std::to_string(kMaxScriptActions));
   std::vector<ScriptAction> actions;
   for (std::size_t i = 0; i < doc.size(); ++i) {
     const auto& e = doc[i];
@@ -27,7 +42,18 @@ std::optional<std::vector<ScriptAction>> ParseScript(const std::string& text, st
       if (!e.contains("press") || !e["press"].is_string() || e["press"].get<std::string>().empty())
         return fail(where + "\"press\" must name a button");
       a.onScreen = e["onScreen"].get<std::string>();
+      if (std::find(std::begin(kScriptScreens), std::end(kScriptScreens), a.onScreen) == std::end(kScriptScreens))
+      {
+        std::string known;
+        for (const char* n : kScriptScreens) known += (known.empty() ? "" : ", ") + std::string(n);
+        return fail(where + "no screen '" + a.onScreen + "' to answer (the screens are: " + known + ")");
+      }
       a.press = e["press"].get<std::string>();
+      if (e.contains("at")) {
+        if (!e["at"].is_number()) return fail(where + "\"at\" must be a number of seconds");
+        a.at = e["at"].get<double>();
+        if (!std::isfinite(a.at) || a.at < 0) return fail(where + "\"at\" must be 0 or more");
+      }
     } else {
       if (!e.contains("at") || !e["at"].is_number()) return fail(where + "\"at\" must be a number of seconds");
       a.at = e["at"].get<double>();

@@ -24,6 +24,10 @@ void LoseState::OnEnter() {
   }
   screen_tools::SetText(objectiveCurrent.Get(), std::to_string(session ? session->GetObjectiveGain() : 0));
   screen_tools::SetText(objectiveTarget.Get(), "/" + std::to_string(level ? level->objective : 0));
+  if (level) {
+    screen_tools::SetText(goalText.Get(), screen_tools::GoalLine(*level, session ? session->GetObjectiveGain() : 0));
+    screen_tools::SetText(placeText.Get(), screen_tools::LevelPlace(*level));
+  }
   AudioOut::Play(openClip);
   Analytics::TrackLevel("lose", 0);
   Analytics::LogEvent("level_tracking", {{"action", "lose"}});

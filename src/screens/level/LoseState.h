@@ -25,10 +25,12 @@ class LoseState : public ScreenState {
   Ref<Text> objectiveCurrent;
   Ref<Text> objectiveTarget;
   Ref<Image> conditionIcon;
+  Ref<Text> goalText;   // optional: the objective not reached, and how far it got
+  Ref<Text> placeText;  // optional: the hotel and level
   AudioClip openClip;
 
   HOTEL_FIELDS_WITH_BASE(ScreenState, objectiveSprites, conditionSprites, objectiveIcon, objectiveCurrent,
-                         objectiveTarget, conditionIcon, openClip)
+                         objectiveTarget, conditionIcon, goalText, placeText, openClip)
 
   double timeStamp = -std::numeric_limits<double>::infinity();  // game time of the last accepted press
 

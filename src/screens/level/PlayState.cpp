@@ -97,8 +97,17 @@ void PlayState::ShowHands(bool visible) {
 }
 
 void PlayState::Update() {
-  if (Time::time() - timeStamp <= kRefreshSeconds) return;
-  Refresh();
+  if (Time::time() - timeStamp > kRefreshSeconds) Refresh();
+  RollCounter();
+}
+
+void PlayState::RollCounter() {
+  const float target = static_cast<float>(gainTarget_);
+  if (shownGain_ == target) return;
+  const double now = Time::realtimeSinceStartup();
+  const double t = std::clamp((now - rollStart_) / kRollSeconds, 0.0, 1.0);
+  shownGain_ = t >= 1 ? target : rollFrom_ + (target - rollFrom_) * static_cast<float>(t);
+  screen_tools::SetText(objectiveProgress.Get(), std::to_string(static_cast<int>(std::lround(shownGain_))));
 }
 
 void PlayState::Refresh() {
@@ -114,7 +123,11 @@ void PlayState::Refresh() {
 
   const int gain = session->GetObjectiveGain();
   const int target = session->currentLevel.objective;
-  screen_tools::SetText(objectiveProgress.Get(), std::to_string(gain));
+  if (gain != gainTarget_) {
+    gainTarget_ = gain;
+    rollFrom_ = shownGain_;
+    rollStart_ = Time::realtimeSinceStartup();
+  }
   // A bar never grows past its frame, and a level with nothing to reach shows it full.
   const float reached = target > 0 ? std::clamp(static_cast<float>(gain) / static_cast<float>(target), 0.f, 1.f) : 1.f;
   if (auto* rect = mask ? mask->GetComponent<RectTransform>() : nullptr) {

@@ -23,6 +23,9 @@ class GameController;
 // showing starts the level's session.
 class PlayState : public ScreenState, public IMessageHandle {
  public:
+  // Real time the objective counter takes to count up to a new gain.
+  static constexpr double kRollSeconds = 0.5;
+
   // The objective bar's mask: child 0 the partial bar, child 1 the full bar.
   Ref<GameObject> mask;
   Ref<Image> objectiveIcon;
@@ -80,6 +83,12 @@ class PlayState : public ScreenState, public IMessageHandle {
   void ShowHands(bool visible);
   std::vector<Ref<GameObject>> handObjects_;
   bool maskMeasured_ = false;
+  // The objective counter counts up to the gain instead of jumping to it.
+  void RollCounter();
+  float shownGain_ = 0;
+  float rollFrom_ = 0;
+  double rollStart_ = 0;
+  int gainTarget_ = 0;
 };
 
 }  // namespace hotel

@@ -34,7 +34,7 @@ void QuitState::ClickConfirm() {
 void QuitState::Quit() {
   Time::SetTimeScale(1);
   if (auto* data = DataController::TryInstance(); data && data->gameData) {
-    data->gameData->lostCount += 1;
+    data->gameData->CountLoss();
     data->SaveData();
   }
   screen_tools::Send(PellMessageType::OnLoseGame, currentLevel);

@@ -4,6 +4,8 @@
 #include "content/ComponentLists.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/ui/UiActions.h"
+#include "presentation/LineSpread.h"
+#include "presentation/TapRefusal.h"
 #include "screens/level/BoostInGameScript.h"
 #include "screens/level/BoostScript.h"
 #include "screens/level/BuyBoostPanel.h"
@@ -33,6 +35,7 @@ void Bind(UiActions& actions, const std::string& name, void (T::*method)()) {
 }
 
 void RegisterScreenActions(UiActions& a) {
+  Bind(a, "TargetState.OnClickClose", &TargetState::OnClickClose);
   Bind(a, "PlayState.OnClickPause", &PlayState::OnClickPause);
   a.RegisterMethod<PlayState>("PlayState.OnClickMagicBtn",
                               [](PlayState& s, const std::string& arg) { s.OnClickMagicBtn(IntArgument(arg, 0)); });
@@ -87,6 +90,8 @@ void RegisterScreenComponents(ComponentRegistry& registry) {
   registry.Register<BoostScript>("BoostScript");
   registry.Register<BoostInGameScript>("BoostInGameScript");
   registry.Register<BuyBoostPanel>("BuyBoostPanel");
+  registry.Register<TapRefusal>("TapRefusal");
+  registry.Register<LineSpread>("LineSpread");
   RegisterScreenActions(UiActions::Global());
 }
 

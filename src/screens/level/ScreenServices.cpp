@@ -1,5 +1,6 @@
 #include "screens/level/ScreenServices.h"
 
+#include "core/SceneController.h"
 #include "data/DataController.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -12,6 +13,9 @@ namespace {
 ScreenServices Defaults() {
   ScreenServices s;
   s.loadScene = [](const std::string& scene, bool saveFirst) {
+    // Every scene change goes through the scene flow and its loading screen; only a
+    // level built without the boot scene (tools) loads the scene itself.
+    if (auto* flow = SceneController::TryInstance()) return flow->LoadScene(scene, saveFirst);
     if (saveFirst)
       if (auto* data = DataController::TryInstance()) data->SaveData();
     if (Engine::HasCurrent()) Engine::Current().Scenes().LoadSceneAsync(scene);

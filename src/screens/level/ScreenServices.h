@@ -23,7 +23,8 @@ struct ScreenServices {
   std::function<void()> restoreCurrencyView;
   // Volume of the looping sound effects (the pause screen mutes them).
   std::function<void(float volume)> setSfxVolume;
-  // Leaves the level for `scene`, writing the save first when asked.
+  // Leaves the level for `scene` ("Menu", the next level), writing the save first when
+  // asked; by default through the scene flow.
   std::function<void(const std::string& scene, bool saveFirst)> loadScene;
 
   static ScreenServices& Current();

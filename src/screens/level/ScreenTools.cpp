@@ -5,6 +5,7 @@
 #include "core/MessageManager.h"
 #include "data/LevelDataController.h"
 #include "platform/Engine.h"
+#include "platform/Localization.h"
 #include "platform/Time.h"
 #include "platform/Template.h"
 #include "platform/anim/Tween.h"
@@ -37,6 +38,22 @@ const LevelData* CurrentLevel() {
 
 bool ListsCondition(const LevelData& level, int conditionId) {
   return std::find(level.conditions.begin(), level.conditions.end(), conditionId) != level.conditions.end();
+}
+
+std::string GoalLine(const LevelData& level, int gain) {
+  static const char* const kUnits[] = {"goal_unit_0", "goal_unit_1", "goal_unit_2", "goal_unit_3"};
+  static const char* const kUnitFallbacks[] = {"coins", "likes", "happy guests", "guests served"};
+  const bool met = gain >= level.objective;
+  std::string line = met ? Localization::Get("goal_met", "Goal met:") : Localization::Get("goal_not_met", "Goal not met:");
+  line += " " + std::to_string(gain) + " / " + std::to_string(level.objective);
+  if (level.objectiveId >= 0 && level.objectiveId < 4)
+    line += " " + Localization::Get(kUnits[level.objectiveId], kUnitFallbacks[level.objectiveId]);
+  return line;
+}
+
+std::string LevelPlace(const LevelData& level) {
+  return Localization::Get("hotel", "Hotel") + " " + std::to_string(level.chapter) + " \u00b7 " +
+         Localization::Get("level", "Level") + " " + std::to_string(level.id);
 }
 
 void Send(PellMessageType type) {

@@ -22,6 +22,12 @@ namespace screen_tools {
 const LevelData* CurrentLevel();
 bool ListsCondition(const LevelData& level, int conditionId);
 
+// What the end screens say about the objective: "Goal met: 120 / 75 coins" or
+// "Goal not met: 40 / 75 coins".
+std::string GoalLine(const LevelData& level, int gain);
+// Which level of which hotel: "Hotel 1 · Level 3".
+std::string LevelPlace(const LevelData& level);
+
 void Send(PellMessageType type);
 void Send(PellMessageType type, std::any item);
 

@@ -1,5 +1,7 @@
 #include "screens/level/TargetState.h"
 
+#include <algorithm>
+
 #include "platform/Localization.h"
 #include "platform/Time.h"
 #include "platform/ui/Image.h"
@@ -19,6 +21,12 @@ std::string TargetState::ObjectiveSentence(int objectiveId) {
   }
 }
 
+std::string TargetState::TimeLimitText(int limitSeconds) {
+  const int s = std::max(0, limitSeconds);
+  std::string clock = std::to_string(s / 60) + ":" + (s % 60 < 10 ? "0" : "") + std::to_string(s % 60);
+  return Localization::Format(Localization::Get("target_time", "Time limit: {0}"), {clock});
+}
+
 void TargetState::Start() {
   AudioOut::PlayMusic(musicClip, true);
   AudioOut::Play(openClip);
@@ -33,6 +41,7 @@ void TargetState::OnEnter() {
   if (const std::string sentence = ObjectiveSentence(currentLevel.objectiveId); !sentence.empty())
     screen_tools::SetText(objectiveText.Get(), sentence + " ");
   screen_tools::SetText(objectiveNumber.Get(), std::to_string(currentLevel.objective));
+  screen_tools::SetText(timeLimitText.Get(), TimeLimitText(currentLevel.limitTime));
   for (std::size_t i = 0; i < conditions.size(); ++i)
     screen_tools::SetActive(conditions[i].Get(), screen_tools::ListsCondition(currentLevel, static_cast<int>(i)));
   for (std::size_t i = 0; i < conditionTexts.size(); ++i)
@@ -45,6 +54,11 @@ void TargetState::OnEnter() {
 Routine TargetState::CloseLater(Ref<TargetState> self) {
   co_await WaitRealtime(RealSeconds(kShowSeconds));
   if (self) self->Close();
+}
+
+void TargetState::OnClickClose() {
+  if (!IsCurrent()) return;
+  Close();
 }
 
 void TargetState::Close() {

@@ -12,9 +12,9 @@
 
 namespace hotel {
 
-// The level's first screen: freezes time, shows the objective and the failure
-// conditions for a moment of real time, then hands over to the HUD (the machine's
-// screen at index 1), whose first showing starts the session.
+// The level's first screen: freezes time, shows the objective, the time limit and the
+// failure conditions for a moment of real time (a tap ends it sooner), then hands over
+// to the HUD (the machine's screen at index 1), whose first showing starts the session.
 class TargetState : public ScreenState {
  public:
   static constexpr double kShowSeconds = 2.5;     // real time
@@ -26,17 +26,23 @@ class TargetState : public ScreenState {
   Ref<Text> objectiveText;
   Ref<Text> objectiveNumber;
   Ref<Image> objectiveImg;
+  Ref<Text> timeLimitText;  // optional
   AudioClip musicClip;
   AudioClip openClip;
   AudioClip closeClip;
 
   HOTEL_FIELDS_WITH_BASE(ScreenState, objectiveSprites, conditions, conditionTexts, objectiveText, objectiveNumber,
-                         objectiveImg, musicClip, openClip, closeClip)
+                         objectiveImg, timeLimitText, musicClip, openClip, closeClip)
 
   LevelData currentLevel;
 
   // The objective's sentence for an objective id; empty for an unknown id.
   static std::string ObjectiveSentence(int objectiveId);
+  // The time limit as the card shows it: 120 s read "Time limit: 2:00".
+  static std::string TimeLimitText(int limitSeconds);
+
+  // A tap on the card: closes it now instead of waiting.
+  void OnClickClose();
 
   void Start() override;
   void OnEnter() override;

@@ -25,7 +25,6 @@ constexpr float kPartSeconds = 1.f;
 constexpr float kCentreSeconds = 0.25f;
 constexpr float kCentreDelay = 0.15f;
 constexpr double kOpenSoundDelay = 0.25;  // real time
-constexpr int kMaxHearts = 5;
 
 Text* BonusLabel(GameObject* marker) {
   GameObject* child = marker ? marker->GetChild(2) : nullptr;
@@ -58,7 +57,12 @@ void WinState::OnEnter() {
     for (const auto& child : marker->children()) screen_tools::SetActive(child.get(), listed);
     screen_tools::SetText(BonusLabel(marker), "");
     screen_tools::SetSprite(marker->GetComponent<Image>(), conditionOffSprites, static_cast<int>(i));
+    // A condition the level does not have leaves no empty frame behind.
+    if (Image* frame = marker->GetComponent<Image>()) frame->SetEnabled(listed);
   }
+  const auto* session = GameController::TryInstance();
+  screen_tools::SetText(goalText.Get(), screen_tools::GoalLine(currentLevel, session ? session->GetObjectiveGain() : 0));
+  screen_tools::SetText(placeText.Get(), screen_tools::LevelPlace(currentLevel));
 
   InitiatePanel(1);
 
@@ -176,12 +180,10 @@ void WinState::OnClickTutorialContinue(const std::string& sceneName) {
   auto* levels = LevelDataController::TryInstance();
   auto* data = DataController::TryInstance();
   if (levels && data && data->gameData) {
-    if (levels->latestPassLevel)
-      if (LevelState* state = data->GetLevelById(levels->latestPassLevel->chapter, levels->latestPassLevel->id))
-        state->level = 1;
-    data->SetCoin(static_cast<std::int64_t>(data->Coin()) + levels->totalCoinGain);
-    Analytics::LogEvent("earn_coin", {{"source", "level"}, {"amount", std::to_string(levels->totalCoinGain)}});
-    data->gameData->heart = std::min(kMaxHearts, data->gameData->heart + 1);
+    // The mark, the coins and the heart in one save, as the lobby pays them.
+    if (levels->latestPassLevel &&
+        data->PayLevelReward(levels->latestPassLevel->chapter, levels->latestPassLevel->id, levels->totalCoinGain))
+      Analytics::LogEvent("earn_coin", {{"source", "level"}, {"amount", std::to_string(levels->totalCoinGain)}});
     levels->latestPassLevel.reset();
     if (const LevelData* next = levels->GetLevelData(1, 2)) levels->currentLevel = *next;
   }

@@ -32,12 +32,14 @@ class WinState : public ScreenState {
   std::vector<Ref<GameObject>> conditions;
   std::vector<std::string> conditionSprites;
   std::vector<std::string> conditionOffSprites;
+  Ref<Text> goalText;   // optional: whether the objective was reached, and by how much
+  Ref<Text> placeText;  // optional: the hotel and level
   Ref<Button> x2RewardBtn;
   Ref<Button> continueBtn;
   AudioClip openClip;
 
   HOTEL_FIELDS_WITH_BASE(ScreenState, adsName, coinGain, likeGain, happyGain, serveGain, levelText, conditions,
-                         conditionSprites, conditionOffSprites, x2RewardBtn, continueBtn, openClip)
+                         conditionSprites, conditionOffSprites, goalText, placeText, x2RewardBtn, continueBtn, openClip)
 
   LevelData currentLevel;
   int conditionBonusMultiplier = 50;

@@ -121,4 +121,22 @@ TEST_F(TaskRing, HasAnyCommandCountsQueuedAndUnfinishedWork) {
 }
 
 }  // namespace
+// A scene's ring size is a number from a file: nonsense is clamped, never allocated.
+TEST_F(TaskRing, AnOutOfRangeRingSizeFromASceneIsClampedWithAWarning) {
+  struct Case {
+    int length, ratio;
+    std::size_t slots;
+  } const cases[] = {
+      {1000000000, 1, CharacterBase::kMaxCommandRing},
+      {1500000000, 2, CharacterBase::kMaxCommandRing},  // the product overflows an int
+      {0, 1, 1},
+      {-7, 3, 1},
+      {6, 2, 12},
+  };
+  for (const auto& c : cases) {
+    AssistantCharacter* a = AddAssistant(c.length, c.ratio);
+    EXPECT_EQ(a->commands.size(), c.slots) << c.length << " x " << c.ratio;
+  }
+}
+
 }  // namespace hotel::test

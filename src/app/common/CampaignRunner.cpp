@@ -1,0 +1,289 @@
+#include "app/common/CampaignRunner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <ostream>
+
+#include "app/common/Bot.h"
+#include "app/common/LevelDriver.h"
+#include "app/common/LevelRunner.h"
+#include "core/GameController.h"
+#include "core/SceneController.h"
+#include "data/BoostData.h"
+#include "data/DataController.h"
+#include "data/HotelDataController.h"
+#include "data/LevelDataController.h"
+#include "platform/DateTime.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ScreenStateMachine.h"
+
+namespace hotel::app {
+namespace {
+
+constexpr int kHotels = 3;
+constexpr double kDay = 86400;
+// Waiting for hearts: the wall clock jumps this far between frames.
+constexpr double kHeartWaitStep = 60;
+// The lobby's own screen, whose buttons lead to the play panel and the hotel list.
+constexpr const char* kLobby = "LobbyCanvas/LobbyStates/LobbyState";
+// Between two presses in the lobby: its panels open and close with short animations.
+constexpr double kPressGap = 0.5;
+// Virtual real time without a level starting or a screen changing after which the
+// campaign is stuck (a screen it cannot get past).
+constexpr double kStuckSeconds = 3 * 3600;
+
+bool BoostByName(const std::string& name, BoostType* out) {
+  if (name == "MoveSpeed") *out = BoostType::MoveSpeed;
+  else if (name == "WorkSpeed") *out = BoostType::WorkSpeed;
+  else if (name == "DoubleCoin") *out = BoostType::DoubleCoin;
+  else return false;
+  return true;
+}
+
+// An active, tappable button under `root` whose object name is one of `names`, searched
+// in tree order.
+Button* FindButton(GameObject* root, std::initializer_list<const char*> names) {
+  if (!root || !root->activeInHierarchy()) return nullptr;
+  if (Button* b = root->GetComponent<Button>(); b && b->IsInteractable())
+    for (const char* n : names)
+      if (root->name == n) return b;
+  for (auto& c : root->children())
+    if (Button* b = FindButton(c.get(), names)) return b;
+  return nullptr;
+}
+
+// The pop-up state showing on the lobby's overlay machine ("SubCanvas"), if any.
+GameObject* OverlayState(Scene& menu, std::string* name) {
+  std::vector<ScreenStateMachine*> machines;
+  menu.FindComponents(machines);
+  for (auto* m : machines) {
+    if (m->gameObject().name != "SubCanvas" || m->IsTransitioning()) continue;
+    const std::string state = m->CurrentStateName();
+    if (state.empty() || state == "EmptyState") return nullptr;
+    *name = state;
+    return m->gameObject().Find(state);
+  }
+  return nullptr;
+}
+
+// A pop-up the lobby shows outside its overlay machine (the level reward, the
+// progress box): a root object of the scene with a panel of its own.
+GameObject* FindPopup(Scene& menu) {
+  for (const char* name : {"BoxRewardPanel", "PopupHolder", "LevelReward"})
+    for (auto& root : menu.roots())
+      if (GameObject* found = root->name == name ? root.get() : root->Find(name); found && found->activeInHierarchy())
+        return found;
+  return nullptr;
+}
+
+// The first hotel with a level still to win, or 0.
+int NextHotel() {
+  auto* levels = LevelDataController::TryInstance();
+  if (!levels) return 0;
+  for (int hotel = 1; hotel <= kHotels; ++hotel)
+    if (levels->GetLatestLevelDoneByHotel(hotel) < levels->GetTotalHotelLevels(hotel)) return hotel;
+  return 0;
+}
+
+// Presses one picker of the play panel whose boost is wanted and not yet picked (or
+// picked and not wanted); false when the pickers are as wanted.
+bool PressBoostPickers(GameObject* panel, const std::vector<std::string>& wanted) {
+  auto* levels = LevelDataController::TryInstance();
+  if (!levels) return false;
+  for (const char* name : {"MoveSpeed", "WorkSpeed", "DoubleCoin"}) {
+    BoostType type{};
+    BoostByName(name, &type);
+    const bool want = std::find(wanted.begin(), wanted.end(), name) != wanted.end();
+    const bool picked = std::find(levels->boosts.begin(), levels->boosts.end(), type) != levels->boosts.end();
+    if (want == picked) continue;
+    GameObject* boosts = panel->Find("Panel/Boosts");
+    if (Button* b = FindButton(boosts, {name})) {
+      b->Press();
+      return true;
+    }
+  }
+  return false;
+}
+
+bool AllHotelsDone() {
+  auto* levels = LevelDataController::TryInstance();
+  if (!levels) return false;
+  for (int hotel = 1; hotel <= kHotels; ++hotel) {
+    const int total = levels->GetTotalHotelLevels(hotel);
+    if (total <= 0 || levels->GetLatestLevelDoneByHotel(hotel) < total) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool PickBoosts(LevelRunner&, const std::vector<std::string>& names, std::string* error) {
+  auto* data = DataController::TryInstance();
+  auto* levels = LevelDataController::TryInstance();
+  if (!data || !levels) {
+    if (error) *error = "the game's controllers did not start";
+    return false;
+  }
+  for (const auto& name : names) {
+    BoostType type{};
+    if (!BoostByName(name, &type)) {
+      if (error) *error = "unknown boost '" + name + "'";
+      return false;
+    }
+    if (std::find(levels->boosts.begin(), levels->boosts.end(), type) != levels->boosts.end()) continue;
+    if (data->GetBoostQuantity(static_cast<int>(type)) <= 0) {
+      if (error) *error = "no " + name + " in stock: the play panel would offer it for gems";
+      return false;
+    }
+    levels->boosts.push_back(type);
+  }
+  return true;
+}
+
+bool RunCampaign(const SimOptions& options, std::ostream& out, std::string* error) {
+  LevelRunner runner(options, /*fixWallClock=*/true);
+  if (!runner.Boot(error)) return false;
+  const std::string bot = options.bot;
+  const std::uint64_t seed = options.seed;
+  runner.driver().SetPlayerFactory([bot, seed] { return MakeBot(bot, seed); });
+  Engine& engine = runner.engine();
+  const double step = 1.0 / options.fps;
+  const double limit = options.days * kDay;
+  double jumped = 0;  // virtual seconds skipped while waiting for hearts
+  auto now = [&] { return Time::realtimeSinceStartup() + jumped; };
+
+  int won = 0, lost = 0, heartsSpent = 0;
+  int heartsBefore = -1;  // hearts while the lobby showed, before play was pressed
+  Ref<GameController> session, reported;
+  double lastProgress = 0;
+  double lastPress = -1e9;
+  std::string lastView;
+  std::string stuckAt;
+
+  while (now() < limit) {
+    runner.Frame();
+    WallClock::Advance(step);
+    if (AllHotelsDone()) break;
+    auto* data = DataController::TryInstance();
+    GameController* s = GameController::TryInstance();
+    SceneController* flow = SceneController::TryInstance();
+    Scene* active = engine.Scenes().GetActiveScene();
+    const std::string view = active ? active->name() : "";
+    if (view != lastView) {
+      lastView = view;
+      lastProgress = now();
+    }
+    if (now() - lastProgress > kStuckSeconds) {
+      stuckAt = view;
+      break;
+    }
+    if (flow && flow->IsChanging()) continue;
+
+    if (s && session.Get() != s) {
+      session = s;
+      if (data && heartsBefore >= 0) heartsSpent += std::max(0, heartsBefore - data->Heart());
+      heartsBefore = -1;
+    }
+    if (s) {
+      if (s->phase() != GameController::Phase::Over || reported.Get() == s) {
+        // The bot plays through the driver; at the end, the screen's own button leaves.
+        if (reported.Get() == s && now() - lastPress >= 1) {
+          lastPress = now();
+          if (runner.Showing("WinState")) runner.PressButton("LevelCanvas/MainStates/WinState/Panel/ContinueButton");
+          else if (runner.Showing("LoseState")) runner.PressButton("LevelCanvas/MainStates/LoseState/Panel/QuitButton");
+        }
+        continue;
+      }
+      if (!runner.Showing("WinState") && !runner.Showing("LoseState")) continue;
+      reported = s;
+      const LevelResult r = runner.Result();
+      (r.won ? won : lost) += 1;
+      auto* levels = LevelDataController::TryInstance();
+      nlohmann::ordered_json line{{"level", r.level},
+                                  {"result", r.won ? "win" : "lose"},
+                                  {"coins", r.won && levels ? levels->totalCoinGain : 0},
+                                  {"hearts", data ? data->Heart() : 0},
+                                  {"virtualSeconds", std::round(now())}};
+      out << line.dump() << std::endl;
+      lastProgress = now();
+      continue;
+    }
+    if (!active) continue;
+    if (view == "Splash") {
+      if (Button* play = FindButton(engine.Scenes().Find("SplashCanvas"), {"PlayButton"})) play->Press();
+      continue;
+    }
+    // The lobby: close what pops up, wait for hearts, open the play panel and play.
+    std::string overlay;
+    GameObject* state = OverlayState(*active, &overlay);
+    if (data && (!state || overlay == "PlayPanelState")) heartsBefore = data->Heart();
+    const double t = now();
+    if (t - lastPress < kPressGap) continue;
+    lastPress = t;
+    if (state && overlay == "RefillEnergyState") {
+      if (data && data->Heart() <= 0 && data->UnlimitedHeartDuration() <= 0) {
+        WallClock::Advance(kHeartWaitStep);
+        jumped += kHeartWaitStep;
+        lastProgress = now();
+        continue;
+      }
+      if (Button* close = FindButton(state, {"CloseButton"})) close->Press();
+      continue;
+    }
+    if (state && overlay == "PlayPanelState") {
+      if (GameObject* shop = engine.Scenes().Find("BuyBoostPanel")) {
+        // A boost out of stock: bought for gems as a player would, or given up.
+        if (Button* b = FindButton(shop, {"GemButton", "CloseButton"})) b->Press();
+        continue;
+      }
+      if (PressBoostPickers(state, options.boosts)) continue;
+      if (Button* play = FindButton(state, {"PlayButton"})) play->Press();
+      continue;
+    }
+    if (state && overlay == "SelectHotelState") {
+      const int hotel = NextHotel();
+      const std::string name = "Hotel" + std::to_string(hotel);
+      if (Button* b = hotel > 0 ? FindButton(state, {name.c_str()}) : nullptr) b->Press();
+      else if (Button* close = FindButton(state, {"CloseButton"})) close->Press();
+      continue;
+    }
+    if (state) {
+      if (Button* b = FindButton(state, {"NextButton", "OkButton", "ContinueButton", "ClaimButton", "CloseButton"}))
+        b->Press();
+      continue;
+    }
+    if (GameObject* popup = FindPopup(*active)) {
+      if (Button* b = FindButton(popup, {"ClaimButton", "CollectButton", "ContinueButton", "OkButton", "CloseButton"}))
+        b->Press();
+      continue;
+    }
+    // The shown hotel is finished: its play button does nothing, the hotel list leads on.
+    auto* levels = LevelDataController::TryInstance();
+    const bool hotelDone = levels && levels->currentLevel &&
+                           LevelDataController::IsLevelWon(levels->currentLevel->chapter, levels->currentLevel->id);
+    if (hotelDone) {
+      if (Button* b = FindButton(engine.Scenes().Find(kLobby), {"HotelButton"})) b->Press();
+      continue;
+    }
+    if (Button* play = FindButton(engine.Scenes().Find(kLobby), {"PlayButton"})) play->Press();
+  }
+
+  auto* data = DataController::TryInstance();
+  nlohmann::ordered_json summary{{"summary", true},
+                                 {"allHotelsDone", AllHotelsDone()},
+                                 {"levelsWon", won},
+                                 {"losses", lost},
+                                 {"heartsSpent", heartsSpent},
+                                 {"virtualDays", std::round(now() / kDay * 100) / 100},
+                                 {"coins", data ? data->Coin() : 0},
+                                 {"gems", data ? data->Gem() : 0}};
+  if (!stuckAt.empty()) summary["stuckAt"] = stuckAt;
+  out << summary.dump() << std::endl;
+  return true;
+}
+
+}  // namespace hotel::app
