@@ -60,8 +60,8 @@ int main(int argc, char** argv) {
     o.seed = options->seed + static_cast<std::uint64_t>(run);
     if (run > 0) o.trace.clear();
     LevelRunner runner(o);
-    if (!runner.Setup(&error)) return Refuse(error);
-    if (!o.boosts.empty() && !PickBoosts(runner, o.boosts, &error)) return Refuse(error);
+    const bool open = o.boosts.empty() ? runner.Setup(&error) : OpenLevelThroughPlayPanel(runner, &error);
+    if (!open) return Refuse(error);
     std::unique_ptr<Player> player;
     if (!o.bot.empty()) player = MakeBot(o.bot, o.seed);
     else player = std::make_unique<ScriptPlayer>(script);

@@ -18,6 +18,7 @@ void RegisterAllComponents() {
   RegisterMachineComponents(r);
   RegisterScreenComponents(r);
   RegisterLobbyComponents(r);
+  RegisterServiceComponents(r);
   RegisterPresentationComponents(r);
 }
 

@@ -14,6 +14,7 @@ void RegisterStaffComponents(ComponentRegistry& registry);
 void RegisterMachineComponents(ComponentRegistry& registry);
 void RegisterScreenComponents(ComponentRegistry& registry);
 void RegisterLobbyComponents(ComponentRegistry& registry);
+void RegisterServiceComponents(ComponentRegistry& registry);
 // Also gives every button its press effect and click, every tappable its bounce.
 void RegisterPresentationComponents(ComponentRegistry& registry);
 // Turns those defaults on for the scenes of `engine`.

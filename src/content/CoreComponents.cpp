@@ -3,7 +3,6 @@
 #include "core/EventManager.h"
 #include "core/LoadSceneController.h"
 #include "core/MessageManager.h"
-#include "core/RemoteConfigController.h"
 #include "core/SceneController.h"
 #include "core/SceneLoaderComponent.h"
 #include "core/TutorialCompleteNotification.h"
@@ -38,7 +37,6 @@ void RegisterCoreComponents(ComponentRegistry& r) {
 
   // Boot and scene flow.
   r.Register<SceneController>("SceneController");
-  r.Register<RemoteConfigController>("RemoteConfigController");
   r.Register<LoadSceneController>("LoadSceneController");
   r.Register<SceneLoaderComponent>("SceneLoader");
   r.Register<VersionText>("VersionText");

@@ -30,8 +30,13 @@ class RemoteConfig {
     if (done) done(FetchResult::NoValues);
   }
 
+  // The built-in stand-in for no service at all (nothing was installed).
+  virtual bool IsOfflineDefault() const { return false; }
   // This run's fetch has ended with fresh values activated.
   virtual bool FetchFinishedThisRun() const = 0;
+  // This run's fetch has ended, with fresh values or without (no server, an error):
+  // what the boot waits for before the splash.
+  virtual bool FetchEndedThisRun() const { return FetchFinishedThisRun(); }
   // The active value for `key`, or nullopt when the service holds none.
   virtual std::optional<std::string> GetValue(const std::string& key) const = 0;
   // Every active value (those of the last successful activation, even from an
@@ -47,7 +52,9 @@ class RemoteConfig {
 // No service: no values; a fetch ends at once with none, so no fresh values ever arrive.
 class OfflineRemoteConfig final : public RemoteConfig {
  public:
+  bool IsOfflineDefault() const override { return true; }
   bool FetchFinishedThisRun() const override { return false; }
+  bool FetchEndedThisRun() const override { return false; }
   std::optional<std::string> GetValue(const std::string&) const override { return std::nullopt; }
   std::map<std::string, std::string> AllValues() const override { return {}; }
 };

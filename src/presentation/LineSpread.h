@@ -18,7 +18,7 @@ class QueueMachine;
 // Put one in a level scene.
 class LineSpread : public Component {
  public:
-  float guestGap = 1.0f;    // world units between the centres of two drawn guests of a line
+  float guestGap = 1.15f;   // world units between the centres of two drawn guests of a line
   float followRate = 8.0f;  // per second of game time: how quickly a drawn guest catches up
   HOTEL_FIELDS(guestGap, followRate)
 

@@ -45,28 +45,39 @@ void Renderer::DrawFrame(Engine& engine, const Letterbox& box) {
   SDL_SetRenderDrawColor(sdl_, style.bars.r, style.bars.g, style.bars.b, 255);
   SDL_RenderClear(sdl_);
   if (box.scale <= 0) return;
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(sdl_, &outW, &outH);
+  output_ = {0, 0, outW, outH};
   // Whole pixels, so nothing bleeds into the bars.
   picture_ = {static_cast<int>(std::lround(box.offsetX)), static_cast<int>(std::lround(box.offsetY)),
               static_cast<int>(std::lround(box.width)), static_cast<int>(std::lround(box.height))};
+  // The hotel goes on beside the reference frame where the window is wider (its
+  // scenery fills what would be bars); the UI keeps to the frame.
+  const SDL_Rect& world = outW * box.height > outH * box.width ? output_ : picture_;
   SDL_SetRenderDrawColor(sdl_, style.background.r, style.background.g, style.background.b, 255);
-  SDL_RenderFillRect(sdl_, &picture_);
-  SDL_RenderSetClipRect(sdl_, &picture_);
+  SDL_RenderFillRect(sdl_, &world);
+  SDL_RenderSetClipRect(sdl_, &world);
+  worldClip_ = world;
   DrawWorld(engine.Scenes());
+  SDL_RenderSetClipRect(sdl_, &picture_);
   DrawUi(engine);
   SDL_RenderSetClipRect(sdl_, nullptr);
+  // A window taller than wide shows the hotel as a thin strip: ask for landscape.
+  if (outH > outW) DrawQuestion("Turn your device sideways", "The hotel is played in landscape");
 }
 
 void Renderer::DrawQuestion(std::string_view title, std::string_view help) {
-  if (box_.scale <= 0) return;
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(sdl_, &w, &h);
+  if (w <= 0 || h <= 0) return;
   SDL_RenderSetClipRect(sdl_, nullptr);
   SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 150);
   const SDL_Rect all{0, 0, w, h};
   SDL_RenderFillRect(sdl_, &all);
-  const float u = box_.scale;
-  const Vec2 c{box_.offsetX + box_.width / 2, box_.offsetY + box_.height / 2};
-  const Vec2 card{std::min(620 * u, box_.width * 0.95f), 200 * u};
+  // Sized by the window, not the frame, so it stays readable in a portrait window too.
+  const float u = std::min(static_cast<float>(w) / 680.f, static_cast<float>(h) / 720.f);
+  const Vec2 c{static_cast<float>(w) / 2, static_cast<float>(h) / 2};
+  const Vec2 card{std::min(620 * u, static_cast<float>(w) * 0.95f), 200 * u};
   FillShape([=](float g) { return RoundRectContour(c, card + Vec2(2 * g, 2 * g), 24 * u + g, 8); }, c,
             {250, 245, 232, 255}, {}, 0);
   DrawText(title, c - Vec2(0, 36 * u), 40 * u, {40, 42, 56, 255}, true, {0.5f, 0.5f});
@@ -244,8 +255,9 @@ void Renderer::DrawUiInputField(const InputField& field, const SDL_FRect& r, flo
 }
 
 bool Renderer::OffPicture(Vec2 c, Vec2 half) const {
-  return c.x + half.x < box_.offsetX || c.x - half.x > box_.offsetX + box_.width || c.y + half.y < box_.offsetY ||
-         c.y - half.y > box_.offsetY + box_.height;
+  const float x0 = static_cast<float>(worldClip_.x), y0 = static_cast<float>(worldClip_.y);
+  return c.x + half.x < x0 || c.x - half.x > x0 + static_cast<float>(worldClip_.w) || c.y + half.y < y0 ||
+         c.y - half.y > y0 + static_cast<float>(worldClip_.h);
 }
 
 void Renderer::DrawSprite(const SpriteRenderer& s, const Camera& camera) {

@@ -82,6 +82,8 @@ class Renderer {
   TextCache& text_;
   Letterbox box_;
   SDL_Rect picture_{};
+  SDL_Rect output_{};
+  SDL_Rect worldClip_{};  // where world sprites may draw this frame
   Stats stats_;
   std::vector<SDL_Vertex> vertices_;
 };

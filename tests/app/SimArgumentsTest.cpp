@@ -88,8 +88,8 @@ TEST(SimScript, AScriptFileThatCannotBeReadSaysWhy) {
 
 TEST(SimScript, APressOnAScreenTheSimulatorNeverShowsIsAnError) {
   std::string error;
-  EXPECT_FALSE(ParseScript(R"([{"onScreen": "WinState", "press": "Next"}])", &error));
-  EXPECT_NE(error.find("WinState"), std::string::npos) << error;
+  EXPECT_FALSE(ParseScript(R"([{"onScreen": "NoSuchState", "press": "Next"}])", &error));
+  EXPECT_NE(error.find("NoSuchState"), std::string::npos) << error;
 }
 
 // The simulator itself: script errors end the run with status 2 and say why.

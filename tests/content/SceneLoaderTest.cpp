@@ -64,5 +64,25 @@ TEST_F(SceneFiles, MissingDamagedOrCircularFilesGiveNoScene) {
   }
 }
 
+// Files of the right syntax but the wrong shape, or nested past any real scene.
+TEST_F(SceneFiles, DeepOrMisshapenFilesGiveAnErrorNotACrash) {
+  Write("Deep", R"({"objects": [)" + std::string(200000, '[') + std::string(200000, ']') + "]}");
+  Write("Layout", R"({"objects": [{"name": 5}, {"name": "Desk"}]})");
+  Write("BadBase", R"({"base": 7})");
+  Write("BadOverride", R"({"base": "Layout", "overrides": {"Desk": {"set": {"Clock": 3}, "template": 1}}})");
+  Write("BadSet", R"({"base": "Layout", "overrides": {"Desk": {"template": "T", "set": {"Clock": {"x": 1}}}}})");
+  Start();
+  for (const char* name : {"Deep", "BadBase", "BadOverride", "BadSet"}) {
+    std::vector<std::string> errors;
+    const Json doc = SceneLoader::Compose(name, &errors);
+    if (std::string_view(name) == "Deep") {
+      EXPECT_TRUE(doc.is_null());
+      ASSERT_FALSE(errors.empty());
+      EXPECT_NE(errors[0].find("nests deeper"), std::string::npos) << errors[0];
+    }
+    (void)doc.dump();
+  }
+}
+
 }  // namespace
 }  // namespace hotel::test

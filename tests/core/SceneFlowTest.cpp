@@ -13,7 +13,7 @@
 #include "core/AdSource.h"
 #include "core/GameController.h"
 #include "core/LoadSceneController.h"
-#include "core/RemoteConfigController.h"
+#include "services/RemoteConfigController.h"
 #include "core/SceneController.h"
 #include "data/DataController.h"
 #include "data/LevelDataController.h"
@@ -60,12 +60,13 @@ class SceneFlow : public ::testing::Test {
  protected:
   static constexpr double kStep = 1.0 / 60.0;
 
-  SceneFlow() {
+  explicit SceneFlow(bool realLobby = false) {
     namespace fs = std::filesystem;
     for (const auto& entry : fs::directory_iterator(HOTEL_SOURCE_ASSETS))
       fs::copy(entry.path(), assets.path() / entry.path().filename(), fs::copy_options::recursive);
-    std::ofstream(assets.path() / "scenes" / "Menu.json")
-        << R"({"objects": [{"name": "MenuCanvas", "components": [{"type": "Canvas"}]}]})";
+    if (!realLobby)
+      std::ofstream(assets.path() / "scenes" / "Menu.json", std::ios::trunc)
+          << R"({"objects": [{"name": "MenuCanvas", "components": [{"type": "Canvas"}]}]})";
     previousSink = Log::SetSink([this](LogLevel level, std::string_view text) {
       if (level == LogLevel::Error && !errorsExpected) ADD_FAILURE() << "error logged: " << text;
       if (level == LogLevel::Error) errors.emplace_back(text);
@@ -155,6 +156,36 @@ TEST_F(SceneFlow, ANewPlayerGoesFromTheSplashStraightIntoTheFirstLevelAndToTheLo
   ASSERT_TRUE(RunUntil([&] { return In("Menu"); }, 5));
   EXPECT_EQ(GameController::TryInstance(), nullptr) << "the level scene is gone";
   EXPECT_EQ(Time::timeScale(), 1);
+}
+
+// The same start with the shipped lobby: it pays the first level's reward, and the next
+// start of the game goes from the splash to the lobby.
+class SceneFlowWithLobby : public SceneFlow {
+ protected:
+  SceneFlowWithLobby() : SceneFlow(/*realLobby=*/true) {}
+};
+
+TEST_F(SceneFlowWithLobby, AfterWinningTheFirstLevelTheNextStartGoesToTheLobby) {
+  Boot();
+  ASSERT_TRUE(RunUntil([&] { return In("Splash") && SplashPlay()->IsInteractable(); }, 6));
+  ASSERT_TRUE(Button::PressByPath(engine(), kSplashPlay));
+  ASSERT_TRUE(RunUntil([&] { return In("Hotel_1_1"); }, 5));
+  runner->driver().SetPlayerFactory([] { return app::MakeBot("expert", 1); });
+  ASSERT_TRUE(RunUntil([&] { return runner->Showing("WinState"); }, 400));
+  RunReal(1.1);
+  ASSERT_TRUE(runner->PressButton("LevelCanvas/MainStates/WinState/Panel/ContinueButton"));
+  ASSERT_TRUE(RunUntil([&] { return In("Menu"); }, 5));
+  RunReal(5);  // the lobby's reward sequence
+  EXPECT_TRUE(LevelDataController::IsLevelWon(1, 1));
+  EXPECT_GT(DataController::Instance()->Coin(), 0);
+  runner.reset();
+
+  loaded.clear();
+  Boot();
+  ASSERT_TRUE(RunUntil([&] { return In("Splash") && SplashPlay()->IsInteractable(); }, 6));
+  ASSERT_TRUE(Button::PressByPath(engine(), kSplashPlay));
+  ASSERT_TRUE(RunUntil([&] { return In("Menu"); }, 5));
+  EXPECT_EQ(Loaded("Hotel_1_1"), 0);
 }
 
 TEST_F(SceneFlow, APlayerWhoWonTheFirstLevelGoesFromTheSplashToTheLobby) {

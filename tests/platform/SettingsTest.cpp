@@ -68,7 +68,9 @@ TEST(Settings, TheShippedSaveKeyIsNineAsciiCharacters) {
   const auto s = Settings::Parse(*text, nullptr);
   ASSERT_EQ(s.saveKey.size(), 9u);
   for (unsigned char c : s.saveKey) EXPECT_TRUE(c >= 0x20 && c < 0x7f);
-  EXPECT_TRUE(s.apiBaseUrl.empty()) << "addresses are set per deployment";
+  // A deployment sets its own addresses; the shipped ones name a server on this machine.
+  for (const auto* url : {&s.apiBaseUrl, &s.apiTestBaseUrl, &s.backendBaseUrl})
+    EXPECT_TRUE(url->empty() || url->rfind("http://127.0.0.1:", 0) == 0) << *url;
 }
 
 TEST(RemoteConfigDefault, HoldsNothingAndNeverFinishesItsFetch) {

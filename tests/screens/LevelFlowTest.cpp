@@ -31,6 +31,27 @@ TEST_F(LevelFlow, TheTargetScreenFreezesTimeThenStartsTheSessionThroughTheHud) {
   EXPECT_TRUE(Get<PlayState>(std::string(kMain) + "/PlayState")->isPlaying);
 }
 
+TEST_F(LevelFlow, TheTargetCardShowsTheTimeLimitAndATapClosesItAtOnce) {
+  Open(Level(3, 125, 0, 75, 2));
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(MainState(), "TargetState");
+  EXPECT_EQ(Get<Text>(std::string(kMain) + "/TargetState/Panel/TimeLimit")->text, "Time limit: 2:05");
+  RunReal(0.5);
+  ASSERT_TRUE(Press(std::string(kMain) + "/TargetState"));
+  ASSERT_TRUE(WaitForScreen(kMain, "PlayState", TargetState::kCloseSeconds + 0.2))
+      << "a tap closes the card well before its 2.5 s";
+  EXPECT_EQ(Time::timeScale(), 1.f);
+  EXPECT_NE(session()->phase(), GameController::Phase::NotStarted);
+}
+
+TEST(TargetCard, TimeLimitReadsMinutesAndTwoDigitSeconds) {
+  const struct {
+    int seconds;
+    const char* text;
+  } cases[] = {{120, "Time limit: 2:00"}, {65, "Time limit: 1:05"}, {59, "Time limit: 0:59"}, {-4, "Time limit: 0:00"}};
+  for (const auto& c : cases) EXPECT_EQ(TargetState::TimeLimitText(c.seconds), c.text) << c.seconds;
+}
+
 TEST(HudClock, ShowsWholeSecondsLeftAsMinutesAndSeconds) {
   const struct {
     float remain;

@@ -17,14 +17,24 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT INT TERM
 # A data folder of its own, so the run never touches the player's.
 # As a new player would: play on the splash (the game's own start), then in the first
-# level a few taps: the check-in line, then a room for the first guest.
+# level a few taps (the check-in line, then a room for the first guest), the picture,
+# and then leaving the level for the lobby through pause and quit.
 cat > "$out/taps.json" <<'TAPS'
 [{"onScreen": "Splash", "press": "SplashCanvas/PlayButton"},
  {"at": 1.5, "tap": "CheckInLine"}, {"at": 1.7, "tap": 1201},
- {"at": 2.5, "tap": "CheckInLine"}, {"at": 2.7, "tap": 1202}]
+ {"at": 2.5, "tap": "CheckInLine"}, {"at": 2.7, "tap": 1202},
+ {"at": 8, "onScreen": "PlayState", "press": "LevelCanvas/MainStates/PlayState/Pause"},
+ {"onScreen": "PauseState", "press": "LevelCanvas/MainStates/PauseState/Panel/QuitButton"},
+ {"onScreen": "QuitState", "press": "LevelCanvas/MainStates/QuitState/Panel/ConfirmButton"}]
 TAPS
 xvfb-run -a -s "-screen 0 1280x720x24" "$hotel" --data "$out/data" --script "$out/taps.json" \
-  --screenshot-after 13 "$out/shot.png"
+  --screenshot-after 12 "$out/shot.png"
 # The scene: the assistant in the lobby. The HUD: its coin icon in the top left corner.
 python3 "$here/check_screenshot.py" "$out/shot.png"
 python3 "$here/check_screenshot.py" --emoji-box 28,28,76,76 "$out/shot.png"
+# The same start again, to its end: splash, the level, and out of it to the lobby.
+xvfb-run -a -s "-screen 0 1280x720x24" "$hotel" --data "$out/data2" --script "$out/taps.json" \
+  --quit-after 26 2> "$out/log.txt" || { cat "$out/log.txt" >&2; exit 1; }
+for scene in Splash Hotel_1_1 Menu; do
+  grep -q "scene '$scene' open" "$out/log.txt" || { echo "never reached $scene:" >&2; cat "$out/log.txt" >&2; exit 1; }
+done

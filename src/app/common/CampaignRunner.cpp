@@ -11,6 +11,7 @@
 #include "core/GameController.h"
 #include "core/SceneController.h"
 #include "data/BoostData.h"
+#include "data/BoostDataController.h"
 #include "data/DataController.h"
 #include "data/HotelDataController.h"
 #include "data/LevelDataController.h"
@@ -70,13 +71,14 @@ GameObject* OverlayState(Scene& menu, std::string* name) {
   return nullptr;
 }
 
-// A pop-up the lobby shows outside its overlay machine (the level reward, the
-// progress box): a root object of the scene with a panel of its own.
-GameObject* FindPopup(Scene& menu) {
-  for (const char* name : {"BoxRewardPanel", "PopupHolder", "LevelReward"})
-    for (auto& root : menu.roots())
-      if (GameObject* found = root->name == name ? root.get() : root->Find(name); found && found->activeInHierarchy())
-        return found;
+// The button that closes a pop-up the lobby shows outside its overlay machine (the
+// progress box's reward): in its pop-up layer, beside effects that have none.
+Button* FindPopupButton(Scene& menu) {
+  GameObject* layer = menu.Find("PopupCanvas/Popups");
+  if (!layer || !layer->activeInHierarchy()) return nullptr;
+  for (auto& popup : layer->children())
+    if (Button* b = FindButton(popup.get(), {"ClaimButton", "CollectButton", "ContinueButton", "OkButton", "CloseButton"}))
+      return b;
   return nullptr;
 }
 
@@ -144,6 +146,83 @@ bool PickBoosts(LevelRunner&, const std::vector<std::string>& names, std::string
   return true;
 }
 
+bool OpenLevelThroughPlayPanel(LevelRunner& runner, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  const SimOptions& o = runner.options();
+  if (!runner.BootWithoutSplash(error)) return false;
+  auto* levels = LevelDataController::TryInstance();
+  auto* hotels = HotelDataController::TryInstance();
+  const LevelData* level = levels->GetLevelData(o.chapter, o.level);
+  const HotelData* hotel = hotels->GetHotelDataById(o.chapter);
+  if (!level || !hotel) return fail("no level " + std::to_string(o.chapter) + "_" + std::to_string(o.level) + " in the tables");
+  const std::string levelScene = hotel->sceneName + level->suffix;
+  SceneController* flow = SceneController::Instance();
+  Engine& engine = runner.engine();
+  auto* data = DataController::Instance();
+  if (o.data.empty()) {
+    // The simulator's own save is a player who has come this far: the levels before
+    // this one are won, so its boosts are unlocked as they would be.
+    for (const LevelData& l : levels->levelsData)
+      if (l.chapter < o.chapter || (l.chapter == o.chapter && l.id < o.level))
+        if (LevelState* state = data->GetLevelById(l.chapter, l.id)) state->level = 1;
+  }
+  if (auto* boostTable = BoostDataController::TryInstance())
+    for (const auto& name : o.boosts) {
+      BoostType type{};
+      BoostByName(name, &type);
+      if (!boostTable->IsBoostUnlocked(type)) return fail(name + " is locked: " + boostTable->GetBoostUnlockMessage(type));
+    }
+  levels->currentLevel = *level;
+  if (!flow->OpenNow(SceneController::kMenuScene)) {
+    // No lobby: what its pickers would do, then straight in.
+    if (!PickBoosts(runner, o.boosts, error)) return false;
+    if (!flow->OpenNow(levelScene)) return fail("the level scene '" + levelScene + "' could not be built");
+    runner.Frame();
+    return GameController::TryInstance() || fail("the level scene '" + levelScene + "' has no session controller");
+  }
+  auto settle = [&](double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * o.fps); ++i) runner.Frame();
+  };
+  settle(1);
+  // The lobby picks its own next level; the panel is for the one asked for, as a
+  // player's tap on that level of the map would give.
+  levels->currentLevel = *level;
+  std::vector<ScreenStateMachine*> machines;
+  engine.Scenes().GetActiveScene()->FindComponents(machines);
+  ScreenStateMachine* overlay = nullptr;
+  for (auto* m : machines)
+    if (m->gameObject().name == "SubCanvas") overlay = m;
+  if (!overlay) return fail("the lobby has no overlay machine for its play panel");
+  overlay->ChangeState("PlayPanelState");
+  settle(0.5);
+  GameObject* panel = overlay->gameObject().Find("PlayPanelState");
+  if (!panel || !panel->activeInHierarchy()) return fail("the lobby's play panel did not open");
+  for (int tries = 0; tries < 12; ++tries) {
+    if (GameObject* shop = engine.Scenes().Find("BuyBoostPanel")) {
+      if (data->Gem() < 30) return fail("a boost is out of stock and there are not enough gems to buy it");
+      if (Button* b = FindButton(shop, {"GemButton"})) b->Press();
+      settle(0.5);
+      continue;
+    }
+    if (!PressBoostPickers(panel, o.boosts)) break;
+    settle(0.3);
+  }
+  for (const auto& name : o.boosts) {
+    BoostType type{};
+    BoostByName(name, &type);
+    if (std::find(levels->boosts.begin(), levels->boosts.end(), type) == levels->boosts.end())
+      return fail("the play panel did not take the boost " + name);
+  }
+  Button* play = FindButton(panel, {"PlayButton"});
+  if (!play || !play->Press()) return fail("the play panel's play button cannot be pressed");
+  for (int i = 0; i < 10 * o.fps && !(GameController::TryInstance() && !flow->IsChanging()); ++i) runner.Frame();
+  if (!GameController::TryInstance()) return fail("the play panel did not lead into '" + levelScene + "'");
+  return true;
+}
+
 bool RunCampaign(const SimOptions& options, std::ostream& out, std::string* error) {
   LevelRunner runner(options, /*fixWallClock=*/true);
   if (!runner.Boot(error)) return false;
@@ -157,7 +236,7 @@ bool RunCampaign(const SimOptions& options, std::ostream& out, std::string* erro
   auto now = [&] { return Time::realtimeSinceStartup() + jumped; };
 
   int won = 0, lost = 0, heartsSpent = 0;
-  int heartsBefore = -1;  // hearts while the lobby showed, before play was pressed
+  int hearts = -1;  // as last seen
   Ref<GameController> session, reported;
   double lastProgress = 0;
   double lastPress = -1e9;
@@ -183,11 +262,12 @@ bool RunCampaign(const SimOptions& options, std::ostream& out, std::string* erro
     }
     if (flow && flow->IsChanging()) continue;
 
-    if (s && session.Get() != s) {
-      session = s;
-      if (data && heartsBefore >= 0) heartsSpent += std::max(0, heartsBefore - data->Heart());
-      heartsBefore = -1;
+    // Only starting a level takes hearts; rewards and the clock only give them.
+    if (data && data->gameData) {
+      if (hearts >= 0 && data->Heart() < hearts) heartsSpent += hearts - data->Heart();
+      hearts = data->Heart();
     }
+    if (s && session.Get() != s) session = s;
     if (s) {
       if (s->phase() != GameController::Phase::Over || reported.Get() == s) {
         // The bot plays through the driver; at the end, the screen's own button leaves.
@@ -220,7 +300,6 @@ bool RunCampaign(const SimOptions& options, std::ostream& out, std::string* erro
     // The lobby: close what pops up, wait for hearts, open the play panel and play.
     std::string overlay;
     GameObject* state = OverlayState(*active, &overlay);
-    if (data && (!state || overlay == "PlayPanelState")) heartsBefore = data->Heart();
     const double t = now();
     if (t - lastPress < kPressGap) continue;
     lastPress = t;
@@ -256,9 +335,8 @@ bool RunCampaign(const SimOptions& options, std::ostream& out, std::string* erro
         b->Press();
       continue;
     }
-    if (GameObject* popup = FindPopup(*active)) {
-      if (Button* b = FindButton(popup, {"ClaimButton", "CollectButton", "ContinueButton", "OkButton", "CloseButton"}))
-        b->Press();
+    if (Button* b = FindPopupButton(*active)) {
+      b->Press();
       continue;
     }
     // The shown hotel is finished: its play button does nothing, the hotel list leads on.

@@ -5,7 +5,7 @@
 
 #include "app/common/LevelDriver.h"
 #include "content/SceneLoader.h"
-#include "core/RemoteConfigController.h"
+#include "services/RemoteConfigController.h"
 #include "core/SceneController.h"
 #include "core/GameController.h"
 #include "core/MessageManager.h"
@@ -18,6 +18,7 @@
 #include "platform/Engine.h"
 #include "platform/DataFolderLock.h"
 #include "platform/Log.h"
+#include "platform/Settings.h"
 #include "platform/Template.h"
 #include "platform/input/InputSystem.h"
 #include "platform/navigation/NavigationSystem.h"
@@ -69,6 +70,7 @@ LevelRunner::~LevelRunner() {
   MessageManager::observer = nullptr;
   engine_.reset();
   if (fixWallClock_) WallClock::ClearFixed();
+  if (offline_) Settings::Override(std::nullopt);
 }
 
 GameController* LevelRunner::session() const { return GameController::TryInstance(); }
@@ -96,6 +98,17 @@ bool LevelRunner::StartEngine(std::string* error) {
   eo.dataDir = options_.data;
   engine_ = std::make_unique<Engine>(eo);
   Engine& e = *engine_;
+  if (fixWallClock_) {
+    // The simulator plays offline unless the environment names a server: answers that
+    // arrive on the machine's own time would make two runs of one seed differ.
+    BuildSettings s = Settings::Current();
+    for (auto [env, url] : {std::pair{"HOTEL_API_BASE_URL", &s.apiBaseUrl},
+                            std::pair{"HOTEL_API_TEST_BASE_URL", &s.apiTestBaseUrl},
+                            std::pair{"HOTEL_BACKEND_BASE_URL", &s.backendBaseUrl}})
+      if (!std::getenv(env)) url->clear();
+    Settings::Override(s);
+    offline_ = true;
+  }
   // First in the input phase: its taps are handled in the same frame, as a finger's are.
   driver_ = e.AddSystem<LevelDriver>(*this);
   InputSystem::Of(e);
@@ -120,20 +133,28 @@ bool LevelRunner::StartEngine(std::string* error) {
 
 bool LevelRunner::Boot(std::string* error) { return StartEngine(error); }
 
+bool LevelRunner::BootWithoutSplash(std::string* error) {
+  if (!StartEngine(error)) return false;
+  // Straight to a scene of the caller's: the boot's own way to the splash is dropped.
+  if (auto* remote = RemoteConfigController::TryInstance()) remote->hasLoadSplash = true;
+  SceneController::Instance()->CancelWaiting();
+  for (int i = 0; i < 600 && !(DataController::TryInstance() && DataController::TryInstance()->gameData); ++i) Frame();
+  auto* data = DataController::TryInstance();
+  if (!data || !data->gameData || !LevelDataController::TryInstance() || !HotelDataController::TryInstance()) {
+    if (error) *error = "the game's controllers did not start";
+    return false;
+  }
+  return true;
+}
+
 bool LevelRunner::Setup(std::string* error) {
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
     return false;
   };
-  if (!StartEngine(error)) return false;
-  // Straight into the level: the boot's own way to the splash is dropped.
-  if (auto* remote = RemoteConfigController::TryInstance()) remote->hasLoadSplash = true;
-  SceneController::Instance()->CancelWaiting();
-  for (int i = 0; i < 600 && !(DataController::TryInstance() && DataController::TryInstance()->gameData); ++i) Frame();
-  auto* data = DataController::TryInstance();
+  if (!BootWithoutSplash(error)) return false;
   auto* levels = LevelDataController::TryInstance();
   auto* hotels = HotelDataController::TryInstance();
-  if (!data || !data->gameData || !levels || !hotels) return fail("the game's controllers did not start");
   const LevelData* level = levels->GetLevelData(options_.chapter, options_.level);
   if (!level)
     return fail("no level " + std::to_string(options_.chapter) + "_" + std::to_string(options_.level) + " in the tables");

@@ -61,6 +61,8 @@ class LevelRunner {
   // Boots and opens the options' level directly; false with a message when the level
   // cannot start.
   bool Setup(std::string* error);
+  // Boots and waits for the save, leaving the splash out (the caller opens a scene).
+  bool BootWithoutSplash(std::string* error);
   // Boots and leaves the game to its own flow: splash, then the first level or the lobby.
   bool Boot(std::string* error);
   // Plays the open level to its end on the virtual clock.
@@ -107,6 +109,7 @@ class LevelRunner {
   std::string lastCounters_;
   bool started_ = false;
   bool fixWallClock_ = true;
+  bool offline_ = false;  // the service addresses are cleared for this run
   std::string sceneName_;
   LevelDriver* driver_ = nullptr;
   double measuredGameTime_ = -1;
