@@ -11,9 +11,12 @@
 #include "app/common/LevelRunner.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/KeyValueStorage.h"
 #include "platform/Scene.h"
 #include "platform/selection/Selectable.h"
 #include "platform/ui/Button.h"
+#include "core/GameController.h"
+#include "presentation/AudioController.h"
 #include "presentation/ButtonClickAudio.h"
 #include "presentation/ButtonEffect.h"
 #include "presentation/TweenScale.h"
@@ -130,6 +133,45 @@ TEST(LevelFeel, EveryButtonPressesInAndClicksAndEveryTappableBounces) {
   ASSERT_TRUE(check.done);
   EXPECT_GE(check.buttons, 1) << "the HUD's pause button";
   EXPECT_GT(check.tappables, 5) << "machines, rooms and lines";
+  AudioOut::SetDevice(nullptr);
+}
+
+}  // namespace
+}  // namespace hotel::app
+
+namespace hotel::app {
+namespace {
+
+// The pause screen's switches, pressed as a player presses them.
+TEST(PauseSwitches, MusicAndSoundSwitchesOnThePauseScreenSilenceTheLevelAndStayOff) {
+  AudioOut::SetDevice(nullptr);
+  test::TempDir data;
+  SimOptions o;
+  o.chapter = 1;
+  o.level = 5;
+  o.data = data.path();
+  LevelRunner runner(o);
+  std::string error;
+  ASSERT_TRUE(runner.Setup(&error)) << error;
+  Engine& e = runner.engine();
+  const AudioTrace& trace = *AudioOut::Trace();
+  for (int i = 0; i < 600 && !runner.FindNamed("Pause"); ++i) runner.Frame();  // the target screen closes
+  if (auto* s = runner.session(); s && s->phase() == GameController::Phase::NotStarted) s->StartGameLoop();
+  e.RunFor(1.5);
+  ASSERT_TRUE(trace.musicPlaying());
+  ASSERT_TRUE(Button::PressByPath(e, "LevelCanvas/MainStates/PlayState/Pause"));
+  e.RunFor(1.5);
+  ASSERT_TRUE(Button::PressByPath(e, "LevelCanvas/MainStates/PauseState/Panel/Music"));
+  ASSERT_TRUE(Button::PressByPath(e, "LevelCanvas/MainStates/PauseState/Panel/Sfx"));
+  e.RunFor(1.5);  // the fade-out runs on real time while the level is frozen
+  EXPECT_FALSE(trace.musicPlaying());
+  EXPECT_EQ(e.Storage().GetInt("music_audio", 1), 0);
+  EXPECT_EQ(e.Storage().GetInt("sfx_audio", 1), 0);
+  const std::size_t heard = trace.Of(AudioTrace::Kind::Once).size();
+  AudioOut::Play(AudioClip{"tap"});
+  EXPECT_EQ(trace.Of(AudioTrace::Kind::Once).size(), heard) << "effects are off";
+  // The next run starts with them off.
+  EXPECT_FALSE(AudioController::ReadSwitch(AudioController::MUSIC_KEY));
   AudioOut::SetDevice(nullptr);
 }
 
