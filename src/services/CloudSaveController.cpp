@@ -1,7 +1,6 @@
 #include "services/CloudSaveController.h"
 
 #include "data/DataController.h"
-#include "data/SaveFile.h"
 #include "platform/Crypto.h"
 #include "platform/Engine.h"
 #include "platform/KeyValueStorage.h"
@@ -42,6 +41,23 @@ void Send(const std::string& method, const std::string& path, const std::string&
     return;
   }
   api->SendWithToken(method, path, body, std::move(done));
+}
+
+// A copy of the local save beside it, under the first free "<name>.before-cloud-N",
+// so the progress the cloud copy replaces can still be recovered.
+void KeepLocalSave(const std::filesystem::path& save) {
+  std::error_code ec;
+  if (save.empty() || !std::filesystem::exists(save, ec)) return;
+  for (int n = 1; n < 1000; ++n) {
+    auto kept = save;
+    kept += ".before-cloud-" + std::to_string(n);
+    if (std::filesystem::exists(kept, ec)) continue;
+    if (std::filesystem::copy_file(save, kept, ec))
+      Log::Info("the local save was kept as '" + kept.string() + "' before the cloud copy replaced it");
+    else
+      Log::Error("the local save could not be kept aside: " + ec.message());
+    return;
+  }
 }
 
 std::string Failure(const HttpResponse& r) {
@@ -167,10 +183,7 @@ void CloudSaveController::SaveDataToDatabase(SavedCallback successCallback, Text
     }
     self->SetKnownVersion(version);
     if (data->gameData->GetTotalLevel() < cloud.GetTotalLevel()) {
-      if (!data->dataPath.empty()) {
-        if (auto kept = SaveFile::KeepAside(data->dataPath))
-          Log::Info("the local save was kept as '" + kept->string() + "' before the cloud copy replaced it");
-      }
+      KeepLocalSave(data->dataPath);
       data->gameData = std::move(cloud);
       data->UpdateGamedata();
       data->SaveData();

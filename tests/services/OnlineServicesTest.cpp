@@ -338,7 +338,7 @@ TEST_F(OnlineServices, TheCloudCopyFollowsTheSavesAndAStaleWriteNeverOverwritesA
   EXPECT_EQ(data->gameData->GetTotalLevel(), 4);
   int kept = 0;
   for (auto& f : std::filesystem::directory_iterator(dir.path() / "game"))
-    if (f.path().filename().string().rfind("data.dat", 0) == 0 && f.path().filename() != "data.dat") ++kept;
+    if (f.path().filename().string().rfind("data.dat.before-cloud-", 0) == 0) ++kept;
   EXPECT_EQ(kept, 1) << "the replaced local save";
 
   // A copy that is not a save is refused and changes nothing.
