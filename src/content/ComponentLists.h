@@ -6,10 +6,12 @@
 #include "screens/level/ScreenComponents.h"
 #include "screens/lobby/LobbyComponents.h"
 #include "services/ServiceComponents.h"
+#include "presentation/PresentationComponents.h"
 
 namespace hotel {
 
 class ComponentRegistry;
+class Engine;
 
 // The component types that scene files may name, one list per subsystem. Each list is
 // declared and defined next to the types it names; these two are the content's own.

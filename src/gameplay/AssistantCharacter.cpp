@@ -363,6 +363,7 @@ void AssistantCharacter::ThrowItem(int index) {
     if (auto* session = GameController::TryInstance()) ++session->throwCount;
     handItems[static_cast<std::size_t>(index)] = nullptr;
     food->DisposeFood();
+    AudioOut::Play(throwClip);
     OnRemoveFood.Raise();
     RefreshCarryingPose();
     return;
@@ -418,6 +419,7 @@ void AssistantCharacter::EndBubble(Ref<GameObject> picture) {
 
 void AssistantCharacter::ThrowBubble(BubbleType type, int itemId) {
   if (bubble) bubble->SetActive(true);
+  AudioOut::Vibrate();
   GameObject* picture = nullptr;
   auto instantiate = [this](std::size_t index) -> GameObject* {
     if (index >= bubbleObject.size() || !bubbleObject[index]) return nullptr;

@@ -60,6 +60,7 @@ class TargetFlight : public Component {
   Vec3 origin;
   Ref<GameObject> target;
   Ref<Template> hitBurst;
+  AudioClip landClip;  // heard as the icon reaches the counter
   float duration = 0.5f;
   float elapsed = 0;
 
@@ -81,6 +82,7 @@ class TargetFlight : public Component {
       TimedDestroy::Attach(burst->Instantiate(nullptr, to), 1.0f);
     }
     if (auto* animator = goal->GetComponent<Animator>()) animator->Play("Shake");
+    AudioOut::Play(landClip);
   }
 };
 
@@ -278,8 +280,12 @@ Routine CustomerController::PatienceRoutine() {
   // Out of patience.
   PlayClip(bubbleDownClip);
   if (auto* session = GameController::TryInstance()) {
-    if (CountsAsWalkOut(state)) session->guestOut += 1;
-    else session->noServeCount += 1;
+    if (CountsAsWalkOut(state)) {
+      session->guestOut += 1;
+      PlayClip(walkOutClip);
+    } else {
+      session->noServeCount += 1;
+    }
   }
   isHappy = isHappy && isLike;
   UpdateHappyStatus(false);
@@ -490,6 +496,8 @@ void CustomerController::SpawnTargetProp(int index) {
   flight->origin = origin;
   flight->target = goal;
   flight->hitBurst = hitBurst;
+  // Coins land with a coin's ring; guests served, pleased or checked in with a like.
+  flight->landClip = index == 0 ? coinLandClip : likeLandClip;
 }
 
 void CustomerController::UpdateHappyStatus(bool status) {

@@ -57,6 +57,8 @@ class CustomerController : public CharacterBase, public IMessageHandle, public I
   Ref<Template> likeBurst, happyBurst, coinBurst, thankBurst, hitBurst;
   std::vector<Ref<Template>> targetProps;  // 0 coins, 1 likes, 2 happy, 3 served
   AudioClip bubbleUpClip, bubbleDownClip, successOrderClip, customerHappy, customerAngry;
+  AudioClip walkOutClip{"walk_out"};  // the guest gives up and leaves the hotel
+  AudioClip coinLandClip{"coin"}, likeLandClip{"like"};  // its objective icon reaches the HUD
   std::string coinTextMatNormal, coinTextMatBoost;  // coin text looks without and with the coin boost
 
   Ref<NavMeshAgent> navAgent;          // own agent, taken when enabled
@@ -128,7 +130,8 @@ class CustomerController : public CharacterBase, public IMessageHandle, public I
 
   HOTEL_FIELDS(id, commandLength, characterAnimator, clockFront, clockBack, happyStatus, coinTextObj, coinBoost,
                likeBurst, happyBurst, coinBurst, thankBurst, hitBurst, targetProps, bubbleUpClip, bubbleDownClip,
-               successOrderClip, customerHappy, customerAngry, coinTextMatNormal, coinTextMatBoost)
+               successOrderClip, customerHappy, customerAngry, walkOutClip, coinLandClip, likeLandClip, coinTextMatNormal,
+               coinTextMatBoost)
 
  private:
   Routine PatienceRoutine();

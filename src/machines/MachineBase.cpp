@@ -1,5 +1,10 @@
 #include "machines/MachineBase.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <typeinfo>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -23,6 +28,19 @@
 #include "platform/anim/Tween.h"
 
 namespace hotel {
+namespace {
+
+// The machine's component type as scene files name it ("KebabMachine").
+std::string KindName(const MachineBase& machine) {
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(typeid(machine).name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled ? demangled : typeid(machine).name();
+  std::free(demangled);
+  if (auto colon = name.rfind("::"); colon != std::string::npos) name.erase(0, colon + 2);
+  return name;
+}
+
+}  // namespace
 std::string MachineBase::UpgradeFlagKey(int itemId) { return std::to_string(itemId); }
 
 const MachineData* MachineBase::Record() const {
@@ -196,6 +214,13 @@ void MachineBase::PlayAssistant(const std::string& animName) {
   // Turned to the right (180 degrees) when the machine stands to its right.
   const bool faceRight = transform().position().x > a->transform().position().x;
   a->PlayAnimation(animName, faceRight);
+  // The work's sound lasts while the assistant works here, and ends with the work.
+  AudioOut::Stop(workSound_);
+  workSound_ = 0;
+  if (animName == AssistantCharacter::WORK) {
+    if (workLoopClip.empty()) workLoopClip.name = "work_" + KindName(*this);
+    workSound_ = AudioOut::Play(workLoopClip, true, workDuration);
+  }
 }
 
 bool MachineBase::AssistantCanHold() const {

@@ -42,6 +42,8 @@ class MachineBase : public Component, public IMessageHandle, public ISelectHandl
   Ref<RoundClockController> workClockNormal, workClockBoost;
   Ref<Template> upgradeBurst;
   Ref<RoundClockController> workClock;  // the one in use this level
+  // Heard while the assistant works here; empty: the clip "work_" + the machine's kind.
+  AudioClip workLoopClip;
 
   virtual void Work() = 0;
   virtual void CompleteWork() = 0;
@@ -64,7 +66,7 @@ class MachineBase : public Component, public IMessageHandle, public ISelectHandl
   const MachineData* Record() const;
   int Level() const;
 
-  HOTEL_FIELDS(id, character, target, indexTag, workClockNormal, workClockBoost, upgradeBurst)
+  HOTEL_FIELDS(id, character, target, indexTag, workClockNormal, workClockBoost, upgradeBurst, workLoopClip)
 
  protected:
   // Value at `level` (1-based) of a per-level table array, or `fallback` when the
@@ -158,6 +160,7 @@ class MachineBase : public Component, public IMessageHandle, public ISelectHandl
   GameObject* SpawnEffect(const Ref<Template>& effect, Vec3 position, float lifetime);
 
  private:
+  SoundHandle workSound_ = 0;
   // Three chained scale tweens: up, down, back to `baseScale`.
   void ScalePulse(Vec3 baseScale);
 };
