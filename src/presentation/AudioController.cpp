@@ -1,5 +1,7 @@
 #include "presentation/AudioController.h"
 
+#include "platform/audio/AudioTrace.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -22,6 +24,9 @@ void AudioController::WriteSwitch(const char* key, bool on) {
 
 void AudioController::OnRegistration() {
   if (Engine::HasCurrent()) catalog_ = AudioCatalog::Load(Engine::Current().Assets());
+  // The headless recorder learns every name now, not at the first sound mid-level.
+  if (AudioTrace* trace = AudioOut::Trace())
+    for (const auto& [name, clip] : catalog_.clips()) trace->Intern(name);
   originVol = musicSourceVolume;
   musicVolume_ = originVol;
   loopVolume_ = sfxSourceVolume;

@@ -63,8 +63,8 @@ TEST_P(LevelSounds, EveryActionIsHeardAndEveryWorkSoundEnds) {
   EXPECT_EQ(trace.music(), c.music);
   EXPECT_TRUE(trace.musicPlaying());
   std::set<std::string> once, loops;
-  for (const auto& e : trace.Of(Kind::Once)) once.insert(e.clip);
-  for (const auto& e : trace.Of(Kind::Loop)) loops.insert(e.clip);
+  for (const auto& e : trace.Of(Kind::Once)) once.emplace(e.clip);
+  for (const auto& e : trace.Of(Kind::Loop)) loops.emplace(e.clip);
   for (const char* heard : {"tap", "guest_check_in", "take_room", "guest_check_out", "target_open", "target_close"})
     EXPECT_TRUE(once.count(heard)) << heard;
   EXPECT_TRUE(std::any_of(loops.begin(), loops.end(), [](const std::string& s) { return s.rfind("work_", 0) == 0; }))

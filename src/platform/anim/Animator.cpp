@@ -109,6 +109,9 @@ AnimatorSystem* AnimatorSystem::Of(Engine& engine) {
 void AnimatorSystem::Add(Animator* animator) {
   for (auto& a : animators_)
     if (a.Get() == animator) return;
+  // Clock faces and effects come and go all level long: room enough up front that
+  // enabling one never grows the list mid-play.
+  if (animators_.capacity() < 512) animators_.reserve(512);
   animators_.emplace_back(animator);
 }
 

@@ -4,11 +4,19 @@
 
 namespace hotel {
 
-void AudioTrace::Add(Kind kind, const std::string& clip, float volume, std::uint64_t voice) {
+void AudioTrace::Add(Kind kind, std::string_view clip, float volume, std::uint64_t voice) {
   // A long session must not grow without end: the oldest half goes.
   constexpr std::size_t kMaxEvents = 100000;
   if (events_.size() >= kMaxEvents) events_.erase(events_.begin(), events_.begin() + kMaxEvents / 2);
-  events_.push_back({Engine::HasCurrent() ? Time::realtimeSinceStartup() : 0, kind, clip, volume, voice});
+  // Room and names kept once, so recording allocates nothing in a steady frame.
+  if (events_.capacity() < kMaxEvents) events_.reserve(kMaxEvents);
+  events_.push_back({Engine::HasCurrent() ? Time::realtimeSinceStartup() : 0, kind, Intern(clip), volume, voice});
+}
+
+std::string_view AudioTrace::Intern(std::string_view clip) {
+  auto name = names_.find(clip);
+  if (name == names_.end()) name = names_.emplace(clip).first;
+  return *name;
 }
 
 void AudioTrace::PlayOnce(const std::string& clip, float volume) { Add(Kind::Once, clip, volume); }

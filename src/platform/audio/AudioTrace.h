@@ -1,4 +1,6 @@
 #pragma once
+#include <set>
+#include <string_view>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -16,12 +18,12 @@ class AudioTrace : public AudioDevice {
   struct Event {
     double realTime = 0;  // real time of the engine when asked (0 without an engine)
     Kind kind = Kind::Once;
-    std::string clip;
+    std::string_view clip;  // interned: valid as long as the trace
     float volume = 0;
     std::uint64_t voice = 0;
   };
   struct Voice {
-    std::string clip;
+    std::string_view clip;  // interned: valid as long as the trace
     float volume = 0;
   };
 
@@ -43,9 +45,13 @@ class AudioTrace : public AudioDevice {
   float musicVolume() const { return musicVolume_; }
   void Clear();
 
+  // The kept copy of a clip name (made the first time it is asked for).
+  std::string_view Intern(std::string_view clip);
+
  private:
-  void Add(Kind kind, const std::string& clip, float volume, std::uint64_t voice = 0);
+  void Add(Kind kind, std::string_view clip, float volume, std::uint64_t voice = 0);
   std::vector<Event> events_;
+  std::set<std::string, std::less<>> names_;  // every clip name heard, once
   std::map<std::uint64_t, Voice> loops_;
   std::uint64_t nextVoice_ = 1;
   std::string music_;
