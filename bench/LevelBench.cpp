@@ -1,4 +1,5 @@
-// A whole level of the first hotel played by the expert bot on the virtual clock.
+// Whole levels played by the expert bot on the virtual clock: the first, middle and
+// last level of each hotel (the last is the busiest).
 #include <benchmark/benchmark.h>
 
 #include "app/common/Bot.h"
@@ -15,8 +16,8 @@ void BM_WholeLevelByBot(benchmark::State& state) {
   std::int64_t frames = 0;
   for (auto _ : state) {
     SimOptions o;
-    o.chapter = 1;
-    o.level = static_cast<int>(state.range(0));
+    o.chapter = static_cast<int>(state.range(0));
+    o.level = static_cast<int>(state.range(1));
     LevelRunner runner(o);
     std::string error;
     if (!runner.Setup(&error)) {
@@ -31,10 +32,15 @@ void BM_WholeLevelByBot(benchmark::State& state) {
   Log::SetSink(sink);
   // Speed-up: seconds of play per second of wall time; cost: wall time per frame.
   state.counters["game_s_per_wall_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+  // Against the virtual clock of the whole run (screens included), as hotel-sim runs.
+  state.counters["realtime_x"] = benchmark::Counter(static_cast<double>(frames) / 60.0, benchmark::Counter::kIsRate);
   state.counters["frame_us"] =
       benchmark::Counter(static_cast<double>(frames) / 1e6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_WholeLevelByBot)->Arg(1)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeLevelByBot)
+    ->ArgNames({"hotel", "level"})
+    ->ArgsProduct({{1, 2, 3}, {1, 10, 20}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace hotel::app

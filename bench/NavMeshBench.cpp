@@ -83,6 +83,24 @@ void BM_Build(benchmark::State& state) {
 }
 BENCHMARK(BM_Build)->Arg(100)->Arg(50)->Arg(25)->Unit(benchmark::kMillisecond);
 
+// What a start costs instead of BM_Build when the mesh is baked: taking the built data.
+void BM_LoadBuiltData(benchmark::State& state) {
+  Quiet();
+  const Layout l = HotelLayout();
+  NavMeshSettings settings;
+  settings.cellSize = state.range(0) / 1000.0f;
+  NavMesh built;
+  built.Build(l.walkable, l.obstacles, settings);
+  const std::vector<unsigned char> data = built.Data();
+  NavMesh mesh;
+  for (auto _ : state) {
+    bool ok = mesh.Load(data, settings);
+    benchmark::DoNotOptimize(ok);
+  }
+  state.counters["bytes"] = double(data.size());
+}
+BENCHMARK(BM_LoadBuiltData)->Arg(100)->Arg(50)->Arg(25)->Unit(benchmark::kMillisecond);
+
 void BM_FindPath(benchmark::State& state) {
   Quiet();
   const NavMesh& mesh = SharedMesh();

@@ -17,9 +17,9 @@ The buttons a player (or the simulator) presses, by object path:
     SubCanvas/PlayPanelState/Panel/PlayButton, CloseButton, Boosts/MoveSpeed|WorkSpeed|DoubleCoin
     SubCanvas/RefillEnergyState/Panel/GemButton, AdButton, CloseButton
     SubCanvas/SelectHotelState/Panel/Hotels/Hotel1..Hotel3, SubCanvas/SelectHotelState/Panel/CloseButton
-    SubCanvas/NewHotelState/Panel/NextButton, SubCanvas/ComingSoonState/Panel/OkButton
+    SubCanvas/NewHotelState/Panel/ContinueButton, SubCanvas/ComingSoonState/Panel/OkButton
     SubCanvas/<UpgradePanelState|SettingState|FreeGemState|EventState|DailyRewardState>/Panel/CloseButton
-    PopupCanvas/Popups/BoxRewardPanel/Panel/ClaimButton     the progress box's reward
+    SubCanvas/BoxRewardState/Panel/ClaimButton              the progress box's reward
     World_<hotel>/Levels/Level<n>                           a stop of the map (the next one plays)
 """
 import json
@@ -207,8 +207,9 @@ def lobby():
              "newVerNoti": base + "/SettingsButton/NewVersion", "leftSideBtns": base + "/SideColumn",
              "leftSideArrowUp": base + "/SideArrowUp", "leftSideArrowDown": base + "/SideArrowDown",
              "leftSideBg": base + "/SideBg", "popupHolder": "PopupHolder", "autoChangeWorld": "AutoChangeWorld",
-             "suggestPlayTut": "SuggestPlay", "rewardPanelPrefab": "BoxRewardPanel", "popupLayer": "PopupCanvas/Popups",
-             "musicClip": "lobby_music", "appearDuration": 0.25, "disappearDuration": 0.25}
+             "suggestPlayTut": "SuggestPlay", "popupLayer": "PopupCanvas/Popups",
+             "musicClip": "lobby_music", "messagePopup": "MessagePopup", "appearDuration": 0.25,
+             "disappearDuration": 0.25}
     effect = {"type": "LobbyEffect", "progressNumber": base + "/ProgressBox/ProgressNumber", "boxProp": "BoxProp",
               "progressBar": base + "/ProgressBox/Bar/Fill", "halfBox": base + "/ProgressBox/Box",
               "boxSprite": ["📦", "🎁"], "flyLayer": "CurrencyCanvas/CurrencyBar/FlyLayer"}
@@ -269,6 +270,7 @@ def play_panel():
     ]
     comp = {"type": "PlayPanelState", "objectiveText": p + "/Objective/Text", "levelText": p + "/Banner/Level",
             "difficultyText": p + "/Difficulty", "conditions": [p + "/Condition0", p + "/Condition1", p + "/Condition2"],
+            "conditionsCaption": p + "/RulesCaption",
             "objectiveIcon": p + "/Objective/Icon", "titleBanner": p + "/Banner",
             "objectiveSprites": ["🪙", "👍", "😊", "🛎️"], "titleBanners": ["roundrect", "roundrect", "roundrect"],
             "titleColors": [GREEN, [0.93, 0.45, 0.2, 1], [0.7, 0.25, 0.62, 1]], "openClip": "panel_open",
@@ -352,7 +354,7 @@ def new_hotel():
         icon("Picture", "⚓", (0, -150), 120, anchor=(0.5, 1)),
         label("Name", "", 30, (0, -240), (520, 44), [0.2, 0.4, 0.75, 1], True, anchor=(0.5, 1)),
         label("Description", "", 20, (0, -310), (520, 90), INK, False, anchor=(0.5, 1)),
-        pill_button("NextButton", "Let's go!", "NewHotelState.OnClickNext", base, (0, 60)),
+        pill_button("ContinueButton", "Let's go!", "NewHotelState.OnClickNext", base, (0, 60)),
     ]
     comp = {"type": "NewHotelState", "hotelImage": p + "/Picture", "hotelSprites": [h["emoji"] for h in HOTEL_LOOKS],
             "description": p + "/Description", "title": p + "/Name"}
@@ -389,7 +391,7 @@ def pending(name, feature, emoji):
 def sub_canvas():
     states = [
         obj("EmptyState", [stretch(), {"type": "ScreenState", "appearDuration": 0, "disappearDuration": 0}], active=False),
-        play_panel(), refill_panel(), select_hotel(), new_hotel(), coming_soon(),
+        play_panel(), refill_panel(), select_hotel(), new_hotel(), coming_soon(), box_reward_panel(),
         pending("UpgradePanelState", "Upgrades", "🛠️"), pending("SettingState", "Settings", "⚙️"),
         pending("FreeGemState", "Free Gems", "💎"), pending("EventState", "Events", "🏆"),
         pending("DailyRewardState", "Daily Rewards", "🎁"),
@@ -468,19 +470,19 @@ def prop(name, emoji, size=48):
 
 
 def box_reward_panel():
-    base = "BoxRewardPanel"
+    base = "SubCanvas/BoxRewardState"
     p = base + "/Panel"
-    panel = obj("Panel", [rt([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], (0, -20), (520, 460)), image("roundrect", CREAM, True)], [
+    children = [
         label("Title", "Progress Box!", 34, (0, -44), (460, 50), INK, True, anchor=(0.5, 1)),
         icon("Box", "🎁", (0, -140), 110, anchor=(0.5, 1)),
         label("Inside", "You found", 22, (0, -222), (400, 32), INK, False, anchor=(0.5, 1)),
         icon("RewardIcon", "🪙", (-90, -284), 64, anchor=(0.5, 1)),
         label("Amount", "+0", 34, (40, -284), (260, 60), INK, True, anchor=(0.5, 1)),
         pill_button("ClaimButton", "Claim", "BoxRewardPanel.OnClickClaim", base, (0, 56)),
-    ])
+    ]
     comp = {"type": "BoxRewardPanel", "title": p + "/Title", "boxImage": p + "/Box", "rewardIcon": p + "/RewardIcon",
-            "amountText": p + "/Amount", "claimButton": p + "/ClaimButton"}
-    return obj(base, [stretch(), image("rect", DIM, True), comp], [panel])
+            "amountText": p + "/Amount"}
+    return screen("BoxRewardState", comp, (520, 460), children, panel_pos=(0, -20))
 
 
 def no_coin_panel():
@@ -549,8 +551,7 @@ def main():
     templates = {
         "PopupHolder": {"name": "PopupHolder", "components": [{"type": "QueuePopup"}, {"type": "PopupHolder"}]},
         "AutoChangeWorld": {"name": "AutoChangeWorld", "components": [
-            {"type": "QueuePopup"}, {"type": "AutoChangeWorld", "lobby": "LobbyCanvas/LobbyStates/LobbyState"}]},
-        "BoxRewardPanel": box_reward_panel(),
+            {"type": "QueuePopup"}, {"type": "AutoChangeWorld"}]},
         "SuggestPlay": suggest_play(),
         "NoCoinPanel": no_coin_panel(),
         "CoinProp": prop("CoinProp", "🪙"), "GemProp": prop("GemProp", "💎"), "HeartProp": prop("HeartProp", "❤️"),

@@ -36,9 +36,43 @@ std::string FallbackFor(const std::string& failed) {
 void SceneController::OnRegistration() {
   // A run always starts unfrozen, whatever the previous run left.
   Time::SetTimeScale(1);
+  SceneManager& scenes = Engine::Current().Scenes();
+  Scene* boot = scenes.GetActiveScene();
+  bootScene_ = boot ? boot->name() : "";
+  Ref<SceneController> self = this;
+  scenes.sceneLoaded.push_back([self](Scene& scene) {
+    if (self) self->OnSceneActivated(scene.name());
+  });
 }
 
-void SceneController::Update() { StartWaiting(); }
+void SceneController::OnSceneActivated(const std::string& name) {
+  SceneManager& scenes = Engine::Current().Scenes();
+  if (name == bootScene_ || name == kLoadingScene) return;
+  bootLeft_ = true;
+  if (changing_ && name == target_) return;
+  // A scene opened directly (a level from the command line, a tool) ends the boot's
+  // way to the splash, even when it is already under way.
+  if (waiting_ == kSplashScene) waiting_.reset();
+  if (changing_ && target_ == kSplashScene) {
+    StopAllRoutines();
+    changing_ = false;
+    target_.clear();
+    for (auto& op : std::exchange(ops_, {}))
+      if (!op->isDone) stale_.push_back(op);
+    for (const char* left : {kLoadingScene, kSplashScene})
+      if (scenes.GetSceneByName(left)) scenes.UnloadSceneAsync(left);
+  }
+}
+
+void SceneController::Update() {
+  // What a dropped change still had on its way is taken down as it arrives.
+  std::erase_if(stale_, [](const std::shared_ptr<SceneOperation>& op) {
+    if (!op->isDone) return false;
+    if (!op->failed && !op->unload) Engine::Current().Scenes().UnloadSceneAsync(op->sceneName);
+    return true;
+  });
+  StartWaiting();
+}
 
 bool SceneController::OpenNow(const std::string& sceneName) {
   if (changing_) {
@@ -62,19 +96,26 @@ void SceneController::LoadScene(const std::string& sceneName, bool saveData, boo
   }
   if (saveData)
     if (auto* data = DataController::TryInstance()) data->SaveData();
+  // The splash is the boot's way into the game; a late request for it (a fetch or
+  // wait that ends after a level or the lobby was opened directly) is not followed.
+  if (sceneName == kSplashScene && bootLeft_) {
+    Log::Info("the game has left the boot scene; the splash is not loaded again");
+    return;
+  }
   if (changing_ && sceneName == target_) return;  // a second tap on the same button
   if (waiting_ && *waiting_ != sceneName) Log::Info("scene change to '" + *waiting_ + "' replaced by '" + sceneName + "'");
   waiting_ = sceneName;
 }
 
 void SceneController::StartWaiting() {
-  if (changing_ || !waiting_ || !isActiveAndEnabled()) return;
+  if (changing_ || !waiting_ || !stale_.empty() || !isActiveAndEnabled()) return;
   target_ = *std::exchange(waiting_, std::nullopt);
   changing_ = true;
   StartRoutine(Change(this, target_));
 }
 
 void SceneController::Finished(const std::string& opened) {
+  ops_.clear();
   if (!opened.empty()) Log::Info("scene '" + opened + "' open");
   changing_ = false;
   target_.clear();
@@ -88,6 +129,7 @@ Routine SceneController::Change(Ref<SceneController> self, std::string sceneName
   const std::string previous = active && active->name() != kLoadingScene ? active->name() : std::string{};
 
   auto overlay = scenes.LoadSceneAsync(kLoadingScene, LoadSceneMode::Additive);
+  if (self) self->ops_.push_back(overlay);
   while (!overlay->isDone) co_await WaitRealtime(poll);
   if (overlay->failed) Log::Error("the loading screen could not be built; changing scene without it");
   co_await WaitRealtime(RealSeconds(kFadeInWait));
@@ -106,6 +148,7 @@ Routine SceneController::Change(Ref<SceneController> self, std::string sceneName
   std::string next = sceneName;
   while (!next.empty()) {
     auto load = scenes.LoadSceneAsync(next, LoadSceneMode::Additive);
+    if (self) self->ops_.push_back(load);
     co_await WaitRealtime(poll);
     for (;;) {
       ShowBar(0.5f + load->progress * 0.5f);

@@ -2,6 +2,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Routine.h"
 #include "platform/Singleton.h"
@@ -25,7 +26,8 @@ class SceneController : public Singleton<SceneController> {
 
   // Writes the save first when `saveData`; the two other flags have no effect. A request
   // made while a change runs waits for it and then runs (only the latest waiting one is
-  // kept); a request for the scene that the running change is going to is dropped.
+  // kept); a request for the scene that the running change is going to is dropped, and
+  // so is one for the splash once the game has left the boot scene.
   void LoadScene(const std::string& sceneName, bool saveData = false, bool isCurrentAddressable = false,
                  bool isNextAddressable = false);
 
@@ -57,7 +59,12 @@ class SceneController : public Singleton<SceneController> {
  private:
   static Routine Change(Ref<SceneController> self, std::string sceneName);
   void StartWaiting();
+  void OnSceneActivated(const std::string& name);
   void Finished(const std::string& opened);
+  std::string bootScene_;
+  bool bootLeft_ = false;  // a scene other than the boot's and the overlay has opened
+  std::vector<std::shared_ptr<SceneOperation>> ops_;    // the running change's loads
+  std::vector<std::shared_ptr<SceneOperation>> stale_;  // loads of a dropped change still coming
   bool changing_ = false;
   std::string target_;
   std::optional<std::string> waiting_;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <array>
 #include <functional>
 #include <memory>
@@ -25,12 +26,19 @@ using PrecheckDelegate = std::function<bool(int id)>;
 // One step of a character's script: started once for an actor, then polled until done.
 class Command {
  public:
+  Command() { ++made_; }
   virtual ~Command() = default;
+  // Commands made so far in this process: each is new memory, so a frame that makes
+  // one is an event, not a steady frame.
+  static std::uint64_t MadeCount() { return made_; }
   std::string name;            // the kind, for inspection
   Ref<CommandIndexTag> tag;    // the label of the place it leads to (assistant moves only)
 
   virtual void Execute(GameObject* actor) = 0;
   virtual bool IsCompleted() = 0;
+
+ private:
+  static inline std::uint64_t made_ = 0;
 };
 using CommandPtr = std::shared_ptr<Command>;
 

@@ -9,6 +9,7 @@
 #include "data/PassHelperController.h"
 #include "gameplay/AssistantCharacter.h"
 #include "gameplay/CustomerController.h"
+#include "gameplay/GuestLine.h"
 #include "machines/MachineBase.h"
 #include "machines/MachineContracts.h"
 #include "machines/RestRoom.h"
@@ -34,24 +35,6 @@ constexpr int kCheckOutStopMs = 1300;
 constexpr float kLineYellow = 10, kLineRed = 8;
 // When the desk's record is missing, the first phase of a line wait.
 constexpr float kFallbackDeskGreen = 10;
-
-template <class T>
-bool Contains(const std::vector<Ref<T>>& list, const T* item) {
-  return item && std::any_of(list.begin(), list.end(), [&](const Ref<T>& r) { return r.Get() == item; });
-}
-
-template <class T>
-bool RemoveOne(std::vector<Ref<T>>& list, const T* item) {
-  auto it = std::find_if(list.begin(), list.end(), [&](const Ref<T>& r) { return r.Get() == item; });
-  if (it == list.end()) return false;
-  list.erase(it);
-  return true;
-}
-
-template <class T>
-void DropDead(std::vector<Ref<T>>& list) {
-  std::erase_if(list, [](const Ref<T>& r) { return !r; });
-}
 
 // Makes the line's front follow the order in which its guests started waiting.
 void FollowWaitingOrder(std::vector<CustomerFactory::Guest>& line, const std::vector<CustomerFactory::Guest>& waiting) {
@@ -179,7 +162,7 @@ void CustomerFactory::StartSpawn() { StartRoutine(SpawnSchedule(-1)); }
 void CustomerFactory::SpawnCustomers(int total) { StartRoutine(SpawnSchedule(total)); }
 
 std::size_t CustomerFactory::UncheckedCount() {
-  DropDead(uncheckedCustomer);
+  DropGone(uncheckedCustomer);
   return uncheckedCustomer.size();
 }
 
@@ -329,8 +312,8 @@ void CustomerFactory::AddCustomerToQueue(CustomerController* customer) {
 }
 
 void CustomerFactory::RemoveCustomerFromQueue(CustomerController* customer) {
-  RemoveOne(queueCustomers, customer);
-  RemoveOne(queueOutCustomers, customer);
+  RemoveFromList(queueCustomers, customer);
+  RemoveFromList(queueOutCustomers, customer);
 }
 
 void CustomerFactory::AddCustomerToWaiting(CustomerController* customer) {
@@ -346,8 +329,8 @@ void CustomerFactory::AddCustomerToWaiting(CustomerController* customer) {
 }
 
 void CustomerFactory::RemoveCustomerFromWaiting(CustomerController* customer) {
-  if (RemoveOne(waitingCustomers, customer)) totalQueueIn = 0;
-  if (RemoveOne(waitingOutCustomers, customer)) totalQueueOut = 0;
+  if (RemoveFromList(waitingCustomers, customer)) totalQueueIn = 0;
+  if (RemoveFromList(waitingOutCustomers, customer)) totalQueueOut = 0;
 }
 
 void CustomerFactory::AddCustomerToUnchecked(CustomerController* customer) {
@@ -355,7 +338,7 @@ void CustomerFactory::AddCustomerToUnchecked(CustomerController* customer) {
 }
 
 void CustomerFactory::RemoveCustomerFromUnchecked(CustomerController* customer) {
-  RemoveOne(uncheckedCustomer, customer);
+  RemoveFromList(uncheckedCustomer, customer);
 }
 
 int CustomerFactory::GetQueueIndex(CustomerController* customer) const {
@@ -368,13 +351,13 @@ int CustomerFactory::GetQueueIndex(CustomerController* customer) const {
 
 void CustomerFactory::DisposeCustomer(CustomerController* customer) {
   totalCompletedCustomer += 1;
-  RemoveOne(activeCustomers, customer);
+  RemoveFromList(activeCustomers, customer);
   // A guest that goes while it still stands in a line must not hold the line up.
-  RemoveOne(queueCustomers, customer);
-  RemoveOne(queueOutCustomers, customer);
-  if (RemoveOne(waitingCustomers, customer)) totalQueueIn = 0;
-  if (RemoveOne(waitingOutCustomers, customer)) totalQueueOut = 0;
-  RemoveOne(uncheckedCustomer, customer);
+  RemoveFromList(queueCustomers, customer);
+  RemoveFromList(queueOutCustomers, customer);
+  if (RemoveFromList(waitingCustomers, customer)) totalQueueIn = 0;
+  if (RemoveFromList(waitingOutCustomers, customer)) totalQueueOut = 0;
+  RemoveFromList(uncheckedCustomer, customer);
   if (customer) Destroy(&customer->gameObject());
 }
 
@@ -392,24 +375,21 @@ CustomerController* CustomerFactory::FirstWaitingOutCustomer() const {
 
 // ---- the two lines on the floor ----
 
-void CustomerFactory::LayOutLine(std::vector<Guest>& line, Vec3 head, float step) {
-  DropDead(line);
+void CustomerFactory::LayOutLine(GuestLine& line, Vec3 head, float step) {
+  line.DropDead();
   for (std::ptrdiff_t i = static_cast<std::ptrdiff_t>(line.size()) - 1; i >= 0; --i) {
-    CustomerController* guest = line[static_cast<std::size_t>(i)].Get();
     const float k = static_cast<float>(i);
-    Vec3 place;
-    if (!CharacterBase::SampleNavPosition(head + Vec3(step * k, 0, kLineDepthStep * k), kSampleRadius, place)) continue;
-    CharacterBase::SetAgentDestination(guest->navAgent.Get(), place);
+    line.SendTo(line[static_cast<std::size_t>(i)].Get(), head + Vec3(step * k, 0, kLineDepthStep * k), kSampleRadius);
   }
 }
 
 // The guest now at the front of a line gets the front clock and the sign of what it wants.
 void CustomerFactory::PrepareFront(std::vector<Guest>& line, std::vector<Guest>& waiting, int& counter,
                                    bool checkOut) {
-  DropDead(waiting);
+  DropGone(waiting);
   if (counter != 0 || line.empty() || waiting.empty()) return;
   CustomerController* first = waiting.front().Get();
-  if (!Contains(line, static_cast<const CustomerController*>(first))) return;
+  if (!ListHolds(line, static_cast<const CustomerController*>(first))) return;
   counter = static_cast<int>(waiting.size());
   first->ChangeClockType(true);
   first->SpawnProductById(checkOut ? kBillProductId : first->customerData.roomId);
@@ -440,7 +420,7 @@ void CustomerFactory::SetRoomFocusEffect(bool visibility) {
 void CustomerFactory::OnSelectCheckInLine() {
   if (waitingCustomers.empty() || queueCustomers.empty()) return;
   CustomerController* first = waitingCustomers.front().Get();
-  if (!first || first->state != CustomerState::PreCheckIn || !Contains(queueCustomers, static_cast<const CustomerController*>(first)))
+  if (!first || first->state != CustomerState::PreCheckIn || !ListHolds(queueCustomers, static_cast<const CustomerController*>(first)))
     return;
   if (auto* bus = MessageManager::Instance())
     bus->SendMessage(Message(PellMessageType::OnDoneLegitAction, {std::any(first)}));
@@ -456,7 +436,7 @@ void CustomerFactory::OnSelectCheckOutLine() {
   if (waitingOutCustomers.empty() || queueOutCustomers.empty()) return;
   CustomerController* guest = waitingOutCustomers.front().Get();
   if (!guest || guest->state != CustomerState::PreCheckOut ||
-      !Contains(queueOutCustomers, static_cast<const CustomerController*>(guest)))
+      !ListHolds(queueOutCustomers, static_cast<const CustomerController*>(guest)))
     return;
   Ref<CustomerController> handle(guest);
   auto* bus = MessageManager::Instance();

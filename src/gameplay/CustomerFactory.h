@@ -4,6 +4,7 @@
 
 #include "core/IMessageHandle.h"
 #include "gameplay/Command.h"
+#include "gameplay/GuestLine.h"
 #include "platform/Singleton.h"
 #include "platform/Template.h"
 #include "platform/audio/AudioClip.h"
@@ -45,9 +46,9 @@ class CustomerFactory : public Singleton<CustomerFactory>, public IMessageHandle
   float timeStamp = 0;
   std::vector<Ref<RestRoom>> restRooms;
   std::vector<Guest> activeCustomers;
-  std::vector<Guest> queueCustomers;
+  GuestLine queueCustomers;
   std::vector<Guest> waitingCustomers;
-  std::vector<Guest> queueOutCustomers;
+  GuestLine queueOutCustomers;
   std::vector<Guest> waitingOutCustomers;
   std::vector<Guest> uncheckedCustomer;
   std::vector<int> customerIds;
@@ -102,7 +103,7 @@ class CustomerFactory : public Singleton<CustomerFactory>, public IMessageHandle
   Routine SpawnGuest(int index);
   Routine LineLayout();
   Routine CheckOutHandOver(Ref<CustomerController> guest);
-  void LayOutLine(std::vector<Guest>& line, Vec3 head, float step);
+  void LayOutLine(GuestLine& line, Vec3 head, float step);
   void PrepareFront(std::vector<Guest>& line, std::vector<Guest>& waiting, int& counter, bool checkOut);
   void GreetClerk(const Message& message);
   std::size_t UncheckedCount();

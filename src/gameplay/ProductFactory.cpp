@@ -18,6 +18,9 @@ HotelProduct* TemplateProduct(const Ref<Template>& tpl) {
 }  // namespace
 
 void ProductFactory::OnRegistration() {
+  // Room for the products a level has out at once, so returning one costs no memory.
+  foodsPool.reserve(kTypicalProducts);
+  gameObject().ReserveChildren(kTypicalProducts);
   foodIds.clear();
   for (const auto& tpl : productTemplates)
     if (HotelProduct* p = TemplateProduct(tpl))

@@ -14,6 +14,7 @@ class ProductFactory : public Singleton<ProductFactory> {
   std::vector<Ref<Template>> productTemplates;  // scene setting
   std::vector<int> foodIds;
   std::vector<Ref<HotelProduct>> foodsPool;
+  static constexpr std::size_t kTypicalProducts = 64;
 
   HotelProduct* SpawnFoodById(int id, GameObject* parent);
   void DisposeFood(HotelProduct* product);

@@ -166,7 +166,8 @@ Routine Fireplace::HeatUp() {
     if (auto* c = activeClock.Get()) c->SetFillAmount(timeActiveMax > 0 ? Clamp01(timeLeft / timeActiveMax) : 0.0f, true);
     // Only guests standing in the line warm up.
     DropDead(queueCustomers);
-    for (const Guest& guest : std::vector<Guest>(queueCustomers)) {
+    warming_.assign(queueCustomers.begin(), queueCustomers.end());  // a warmed guest may leave the line
+    for (const Guest& guest : warming_) {
       CustomerController* g = guest.Get();
       if (!g) continue;
       g->FillSubClock(kWarmUpSeconds, dt);

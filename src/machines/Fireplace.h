@@ -56,6 +56,7 @@ class Fireplace : public QueueMachine, public IPreCheckInMachine, public IRefill
   Routine UpdateQueue() override;
 
  private:
+  std::vector<Guest> warming_;  // the line as the warming pass walks it; kept for its memory
   Vec3 Head() const { return PositionOf(queueTarget); }
   std::array<float, 4> Frost() const { return {freezeColor.r, freezeColor.g, freezeColor.b, freezeColor.a}; }
   // Shows the first `count` log pictures.

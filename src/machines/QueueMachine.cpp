@@ -8,6 +8,7 @@
 #include "data/HotelDataController.h"
 #include "gameplay/CharacterBase.h"
 #include "gameplay/CustomerController.h"
+#include "gameplay/GuestLine.h"
 #include "gameplay/ProductFactory.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -91,19 +92,14 @@ bool QueueMachine::HasWaitingCustomer(int) const {
 }
 
 bool QueueMachine::Contains(const std::vector<Guest>& list, const CustomerController* guest) {
-  return guest && std::any_of(list.begin(), list.end(), [guest](const Guest& g) { return g.Get() == guest; });
+  return ListHolds(list, guest);
 }
 
 bool QueueMachine::RemoveFrom(std::vector<Guest>& list, const CustomerController* guest) {
-  auto it = std::find_if(list.begin(), list.end(), [guest](const Guest& g) { return g.Get() == guest; });
-  if (it == list.end()) return false;
-  list.erase(it);
-  return true;
+  return RemoveFromList(list, guest);
 }
 
-void QueueMachine::DropDead(std::vector<Guest>& list) {
-  std::erase_if(list, [](const Guest& g) { return !g; });
-}
+void QueueMachine::DropDead(std::vector<Guest>& list) { DropGone(list); }
 
 CustomerController* QueueMachine::Front() {
   DropDead(queueCustomers);
@@ -131,13 +127,10 @@ CommandPtr QueueMachine::MoveTo(Vec3 place) {
 // ---- the line on the floor ----
 
 void QueueMachine::KeepSingleFile(Vec3 head) {
-  DropDead(queueCustomers);
-  for (std::ptrdiff_t i = static_cast<std::ptrdiff_t>(queueCustomers.size()) - 1; i >= 0; --i) {
-    CustomerController* guest = queueCustomers[static_cast<std::size_t>(i)].Get();
-    Vec3 onMesh;
-    if (CharacterBase::SampleNavPosition(head + offSet * static_cast<float>(i), kSampleRadius, onMesh))
-      CharacterBase::SetAgentDestination(guest->navAgent.Get(), onMesh);
-  }
+  queueCustomers.DropDead();
+  for (std::ptrdiff_t i = static_cast<std::ptrdiff_t>(queueCustomers.size()) - 1; i >= 0; --i)
+    queueCustomers.SendTo(queueCustomers[static_cast<std::size_t>(i)].Get(), head + offSet * static_cast<float>(i),
+                          kSampleRadius);
 }
 
 Vec3 QueueMachine::TwoSidedPlace(Vec3 head, float guestX, int i) const {
@@ -147,13 +140,10 @@ Vec3 QueueMachine::TwoSidedPlace(Vec3 head, float guestX, int i) const {
 }
 
 void QueueMachine::KeepTwoSided(Vec3 head) {
-  DropDead(queueCustomers);
+  queueCustomers.DropDead();
   for (std::ptrdiff_t i = static_cast<std::ptrdiff_t>(queueCustomers.size()) - 1; i >= 0; --i) {
     CustomerController* guest = queueCustomers[static_cast<std::size_t>(i)].Get();
-    const Vec3 place = TwoSidedPlace(head, guest->transform().position().x, static_cast<int>(i));
-    Vec3 onMesh;
-    if (CharacterBase::SampleNavPosition(place, kSampleRadius, onMesh))
-      CharacterBase::SetAgentDestination(guest->navAgent.Get(), onMesh);
+    queueCustomers.SendTo(guest, TwoSidedPlace(head, guest->transform().position().x, static_cast<int>(i)), kSampleRadius);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gameplay/Command.h"
+#include "gameplay/GuestLine.h"
 #include "machines/MachineBase.h"
 #include "machines/MachineContracts.h"
 
@@ -22,7 +23,7 @@ class QueueMachine : public MachineBase, public IQueueMachine {
  public:
   using Guest = Ref<CustomerController>;
 
-  std::vector<Guest> queueCustomers;    // the line, front first; filled by the guests' add-to-queue command
+  GuestLine queueCustomers;             // the line, front first; filled by the guests' add-to-queue command
   std::vector<Guest> waitingCustomers;  // handed over and not yet served, in hand-over order
   int receiptTableId = 0;               // the reception desk whose patience the guests here share
   int itemId = 0;                       // what the machine delivers: shown over the guest, paid for
@@ -94,6 +95,7 @@ class QueueMachine : public MachineBase, public IQueueMachine {
   // Adds coins to the level and shows them at the guest.
   void Pay(CustomerController* guest, int coins) const;
 
+  // The shared list helpers, by their names in the machines.
   static bool Contains(const std::vector<Guest>& list, const CustomerController* guest);
   static bool RemoveFrom(std::vector<Guest>& list, const CustomerController* guest);
   static void DropDead(std::vector<Guest>& list);

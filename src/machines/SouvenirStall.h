@@ -13,7 +13,7 @@ class SouvenirStall : public QueueMachine, public IAfterOrderMachine, public IRe
   Ref<GameObject> queueTarget;             // head of the line
   Ref<GameObject> items;                   // its children are the souvenir pictures
   Ref<SouvenirRefillMachine> refiller;     // the station that restocks the stall
-  std::vector<Guest> pendingCheckOutCustomers;  // done here, waiting to be sent to the desk
+  GuestLine pendingCheckOutCustomers;  // done here, waiting to be sent to the desk
   int itemMax = 6;                         // stock when full
   int itemLeft = 0;
 

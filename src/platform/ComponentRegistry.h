@@ -18,7 +18,9 @@ class ComponentRegistry {
  public:
   struct Entry {
     std::function<std::unique_ptr<Component>()> create;
-    std::function<void(Component&, const Json&, const JsonReadContext*)> apply;
+    // Sets the fields present in the JSON; values that cannot be read are listed in
+    // `report` (when given) and leave their field as it was.
+    std::function<void(Component&, const Json&, const JsonReadContext*, JsonReadReport*)> apply;
     std::function<bool(const Component&)> isType;
   };
 
@@ -28,8 +30,11 @@ class ComponentRegistry {
   void Register(const std::string& typeName) {
     entries_[typeName] = Entry{
         [] { return std::unique_ptr<Component>(std::make_unique<T>()); },
-        [](Component& c, const Json& fields, const JsonReadContext* ctx) {
-          if constexpr (JsonRecord<T>) json_detail::Read(fields, static_cast<T&>(c), ctx);
+        [](Component& c, const Json& fields, const JsonReadContext* ctx, JsonReadReport* report) {
+          if constexpr (JsonRecord<T>) {
+            json_detail::ReadTrace trace{report, {}};
+            json_detail::Read(fields, static_cast<T&>(c), ctx, &trace);
+          }
         },
         [](const Component& c) { return typeid(c) == typeid(T); }};
   }

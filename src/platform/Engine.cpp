@@ -26,7 +26,9 @@ Engine::~Engine() {
   Engine* saved = currentEngine;
   currentEngine = this;
   scenes_->UnloadAll();
+  systemBySlot_.clear();
   systems_.clear();
+  systemBySlot_.clear();
   scenes_.reset();
   currentEngine = saved == this ? previous_ : saved;
 }
@@ -37,12 +39,14 @@ bool Engine::HasCurrent() { return currentEngine != nullptr; }
 void Engine::RegisterEnabled(Component* c) {
   c->enabledIndex_ = enabled_.size();
   enabled_.push_back(c);
+  index_.Added(c);
 }
 
 void Engine::UnregisterEnabled(Component* c) {
   if (c->enabledIndex_ < enabled_.size() && enabled_[c->enabledIndex_] == c) {
     enabled_[c->enabledIndex_] = nullptr;
     ++holes_;
+    index_.Removed(c);
   }
   c->enabledIndex_ = static_cast<std::size_t>(-1);
 }
@@ -140,9 +144,10 @@ void Engine::Destroy(Component* component) {
 void Engine::FlushDestroyQueue() {
   // Destruction may queue more (OnDestroy destroying others); run until quiet.
   while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
-    auto components = std::move(destroyComponents_);
+    // Swapped with the spare lists, whose memory the next frame's queue reuses.
+    std::swap(destroyComponents_, flushComponents_);
     destroyComponents_.clear();
-    for (auto& ref : components) {
+    for (auto& ref : flushComponents_) {
       Component* c = ref.Get();
       if (!c) continue;
       if (c->enabledState_) {
@@ -157,14 +162,16 @@ void Engine::FlushDestroyQueue() {
       }
       if (Component* still = ref.Get()) still->gameObject().RemoveComponent(still);
     }
-    auto objects = std::move(destroyObjects_);
+    flushComponents_.clear();
+    std::swap(destroyObjects_, flushObjects_);
     destroyObjects_.clear();
-    for (auto& ref : objects) {
+    for (auto& ref : flushObjects_) {
       GameObject* o = ref.Get();
       if (!o) continue;
       o->DeliverDestroy();
       if ((o = ref.Get())) o->Detach();  // the returned owner frees the tree here
     }
+    flushObjects_.clear();
   }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/Routine.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "platform/TypeIndex.h"
 
 namespace hotel {
 
@@ -71,13 +72,42 @@ class Engine {
     auto s = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = s.get();
     systems_.push_back(std::move(s));
+    systemBySlot_.clear();
     return raw;
   }
+  // The first system of type T (or derived from it): one scan per type, then a table.
   template <class T>
   T* GetSystem() const {
+    const std::size_t slot = TypeSlot<T>();
+    if (slot < systemBySlot_.size() && systemBySlot_[slot].known) return static_cast<T*>(systemBySlot_[slot].system);
+    T* found = ScanSystem<T>();
+    if (slot >= systemBySlot_.size()) systemBySlot_.resize(slot + 1);
+    systemBySlot_[slot] = {found, true};
+    return found;
+  }
+  // The scan that GetSystem's table replaces (kept for comparison).
+  template <class T>
+  T* ScanSystem() const {
     for (auto& s : systems_)
       if (auto* t = dynamic_cast<T*>(s.get())) return t;
     return nullptr;
+  }
+
+  // Enabled components of type T (or derived from it), in the order they were enabled,
+  // without searching the scenes. Valid until the next activation change.
+  template <class T>
+  ComponentIndex::Range<T> ComponentsOfType() {
+    return index_.All<T>(enabled_);
+  }
+  template <class T>
+  T* FirstComponentOfType() {
+    auto all = ComponentsOfType<T>();
+    return all.empty() ? nullptr : all[0];
+  }
+  // Changes whenever a component of type T is enabled, disabled or destroyed.
+  template <class T>
+  std::uint64_t ComponentsOfTypeVersion() {
+    return index_.Version<T>(enabled_);
   }
 
   // Bookkeeping of components whose OnEnable has run (called by the object model).
@@ -96,10 +126,18 @@ class Engine {
   std::unique_ptr<KeyValueStorage> storage_;
   std::unique_ptr<Resources> resources_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
+  struct SystemSlot {
+    EngineSystem* system = nullptr;
+    bool known = false;
+  };
+  mutable std::vector<SystemSlot> systemBySlot_;
+  ComponentIndex index_;
   std::vector<Component*> enabled_;
   std::size_t holes_ = 0;
   std::vector<Ref<GameObject>> destroyObjects_;
   std::vector<Ref<Component>> destroyComponents_;
+  std::vector<Ref<GameObject>> flushObjects_;
+  std::vector<Ref<Component>> flushComponents_;
   Engine* previous_ = nullptr;
 };
 

@@ -51,9 +51,13 @@ void Transform::SetPosition(Vec3 world) {
 
 // ---- GameObject ----
 
-GameObject::GameObject(std::string n) : name(std::move(n)) { transform.owner_ = this; }
+GameObject::GameObject(std::string n) : name(std::move(n)) {
+  transform.owner_ = this;
+  ++made_;
+}
 
 GameObject::~GameObject() {
+  ++freed_;
   // Children first, so their links clear before the parent's.
   children_.clear();
   components_.clear();

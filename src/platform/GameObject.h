@@ -55,6 +55,8 @@ class GameObject : public Object {
   std::size_t childCount() const { return children_.size(); }
   GameObject* GetChild(std::size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
 
+  // Makes room for this many children, for a parent that children come and go under.
+  void ReserveChildren(std::size_t n) { children_.reserve(n); }
   // Creates a child object (active) under this one.
   GameObject* CreateChild(std::string childName);
   // Takes ownership of a detached tree and attaches it as the last child.
@@ -94,6 +96,14 @@ class GameObject : public Object {
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     return out;
   }
+  // Appends instead of returning a new list, so that a caller can reuse its memory.
+  // `out` may hold weak references (Ref<T>) as well as pointers.
+  template <class T, class Out>
+  void GetComponents(std::vector<Out>& out) const {
+    for (auto& c : components_)
+      if (!c->destroyQueued_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.emplace_back(t);
+  }
   // Depth first, this object first; inactive objects only when includeInactive.
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const {
@@ -119,6 +129,11 @@ class GameObject : public Object {
 
   bool destroyQueued() const { return destroyQueued_; }
 
+  // Objects made and freed so far in this process: a frame that changes either is not
+  // a steady one (building an object is new memory).
+  static std::uint64_t MadeCount() { return made_; }
+  static std::uint64_t FreedCount() { return freed_; }
+
  private:
   friend class Scene;
   friend class SceneManager;
@@ -130,6 +145,8 @@ class GameObject : public Object {
   void DeliverDestroy();
   void RemoveComponent(Component* c);
 
+  static inline std::uint64_t made_ = 0;
+  static inline std::uint64_t freed_ = 0;
   bool activeSelf_ = true;
   bool destroyQueued_ = false;
   GameObject* parent_ = nullptr;

@@ -131,7 +131,16 @@ void ObjectBuilder::ApplyFields(GameObject* treeRoot, Scene* scene) {
   for (auto& p : pending_) {
     const Json& fields = p.fields ? *p.fields : overrides_[overrideIndex++];
     BuildContext ctx(p.root ? p.root : treeRoot, scene, templates_);
-    p.entry->apply(*p.component, fields, &ctx);
+    JsonReadReport report;
+    report.listMissing = false;
+    p.entry->apply(*p.component, fields, &ctx, &report);
+    for (const auto& field : report.failed) {
+      const auto it = fields.find(field.substr(0, field.find_first_of(".[")));
+      const auto type = fields.find("type");
+      const std::string kind = type != fields.end() && type->is_string() ? type->get<std::string>() : "component";
+      errors_.push_back(p.component->gameObject().name + ": " + kind + "." + field + " has an unusable value" +
+                        (it != fields.end() ? " " + it->dump().substr(0, 80) : std::string()));
+    }
     // The keep-across-scenes setting belongs to every singleton, whatever its own fields.
     if (auto* single = dynamic_cast<SingletonBase*>(p.component))
       if (auto k = fields.find("keepAcrossScenes"); k != fields.end() && k->is_boolean()) single->keepAcrossScenes = k->get<bool>();

@@ -34,6 +34,8 @@ class JsonReadContext {
 struct JsonReadReport {
   std::vector<std::string> failed;
   std::vector<std::string> missing;
+  // Off where absent fields are the norm (scene files set only what they change).
+  bool listMissing = true;
   bool clean() const { return failed.empty() && missing.empty(); }
   // The first few paths of each kind, for one log line.
   std::string Summary(std::size_t most = 4) const {
@@ -205,7 +207,7 @@ struct ReadTrace {
     if (report) report->failed.push_back(path.empty() ? std::string("(root)") : path);
   }
   void Missing(const char* name) const {
-    if (report) report->missing.push_back(path.empty() ? std::string(name) : path + "." + name);
+    if (report && report->listMissing) report->missing.push_back(path.empty() ? std::string(name) : path + "." + name);
   }
 };
 

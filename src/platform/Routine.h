@@ -27,7 +27,13 @@ class Routine {
 
   struct promise_type {
     std::coroutine_handle<> continuation;
-    Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+    Routine get_return_object() {
+      ++made;
+      return Routine(Handle::from_promise(*this));
+    }
+    // Routine frames made so far in this process, awaited ones included: each is new
+    // memory, so a frame that makes one is not a steady frame.
+    static inline std::uint64_t made = 0;
     std::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }
@@ -120,6 +126,10 @@ class RoutineScheduler {
 
   // Used by the wait awaitables: the routine being resumed now.
   static Entry* Current();
+  // Routines started so far (a started routine's frame is new memory).
+  std::uint64_t StartedCount() const { return nextId_ - 1; }
+  // Routine frames made so far, awaited ones included.
+  static std::uint64_t MadeCount() { return Routine::promise_type::made; }
 
  private:
   void Resume(Entry& entry);

@@ -31,11 +31,20 @@ void LineSpread::Start() {
   std::vector<QueueMachine*> found;
   if (Scene* scene = gameObject().scene()) scene->FindComponents(found, true);
   for (QueueMachine* m : found) machines_.emplace_back(m);
+  // Guests join lines all level long; their entries are reused, not grown, in play.
+  drawn_.reserve(64);
 }
 
 LineSpread::Drawn& LineSpread::Entry(CustomerController& guest) {
-  for (Drawn& d : drawn_)
+  Drawn* free = nullptr;
+  for (Drawn& d : drawn_) {
     if (d.guest.Get() == &guest) return d;
+    if (!free && !d.guest) free = &d;
+  }
+  if (free) {
+    *free = {Ref<CustomerController>(&guest), {}, {}};
+    return *free;
+  }
   drawn_.push_back({Ref<CustomerController>(&guest), {}, {}});
   return drawn_.back();
 }

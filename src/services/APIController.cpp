@@ -94,7 +94,8 @@ void APIController::OnRegistration() {
     if (auto q = weakQueue.lock()) return q->SendNext(q->Closed());
     return ServiceWorker::Clock::now() + std::chrono::seconds(1);
   });
-  StartRoutine(Initialize(this));
+  // No server address (offline play, the simulator): nothing to log in to.
+  if (!BaseUrl().empty()) StartRoutine(Initialize(this));
 }
 
 Routine APIController::Initialize(Ref<APIController> self) {

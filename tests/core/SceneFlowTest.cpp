@@ -253,6 +253,21 @@ TEST_F(SceneFlow, TheSplashLoadsOnceWhicheverOfFetchAndWaitComesFirst) {
   }
 }
 
+// Tools and tests open a scene straight after the boot; the boot's wait ending later
+// must not pull the game out of it to the splash.
+TEST_F(SceneFlow, AWaitEndingAfterASceneWasOpenedDirectlyLeavesThatScene) {
+  auto remote = std::make_shared<HeldFetch>();
+  RemoteConfig::SetCurrent(remote);
+  Boot();
+  ASSERT_TRUE(engine().Scenes().LoadSceneNow("Menu"));
+  RunReal(6);
+  remote->End(RemoteConfig::FetchResult::Activated);
+  RunReal(2);
+  EXPECT_EQ(Active(), "Menu");
+  EXPECT_EQ(Loaded("Splash"), 0);
+  EXPECT_FALSE(flow()->IsChanging());
+}
+
 TEST_F(SceneFlow, AServiceThatCannotRunLogsAnErrorAndStillLoadsTheSplash) {
   auto remote = std::make_shared<HeldFetch>();
   RemoteConfig::SetCurrent(remote);

@@ -95,6 +95,9 @@ TEST_F(Templates, DamagedDescriptionsBuildWhatTheyCanAndSayWhatWasWrong) {
   })"));
   ASSERT_NE(tree, nullptr);
   EXPECT_GE(builder.errors().size(), 4u);
+  bool named = false;
+  for (const auto& e : builder.errors()) named |= e == "Broken: Item.id has an unusable value \"x\"";
+  EXPECT_TRUE(named) << "the field and its value are named";
   auto* item = tree->GetComponent<Item>();
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->id, 0);

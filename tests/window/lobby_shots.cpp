@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "content/SceneLoader.h"
+#include "core/SceneController.h"
 #include "data/DataController.h"
 #include "data/LevelDataController.h"
 #include "platform/Engine.h"
@@ -82,6 +83,14 @@ int main(int argc, char** argv) {
   if (!engine.Scenes().LoadSceneNow("Boot")) return 1;
   for (int i = 0; i < 120 && !(DataController::TryInstance() && DataController::TryInstance()->gameData); ++i)
     engine.Frame(1.0 / 60);
+  // The boot flow goes on to the splash; the lobby opens from there, as the splash's
+  // play button opens it.
+  for (int i = 0; i < 900; ++i) {
+    Scene* active = engine.Scenes().GetActiveScene();
+    auto* flow = SceneController::TryInstance();
+    if (active && active->name() == "Splash" && flow && !flow->IsChanging()) break;
+    engine.Frame(1.0 / 60);
+  }
   auto* data = DataController::TryInstance();
   auto* levels = LevelDataController::TryInstance();
   if (!data || !data->gameData || !levels) return 1;
@@ -135,6 +144,8 @@ int main(int argc, char** argv) {
     window.width = std::atoi(argv[3]);
     window.height = std::atoi(argv[4]);
   }
+  // HOTEL_SHOT_AFTER overrides the moment (seconds), for looking at a step in between.
+  if (const char* at = std::getenv("HOTEL_SHOT_AFTER")) after = std::atof(at);
   window.screenshotAfter = after;
   window.screenshotFile = file;
   const int rc = RunWindow(engine, window);

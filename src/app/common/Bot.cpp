@@ -43,18 +43,63 @@ class IdleBot : public Player {
   void OnFrame(LevelRunner&) override {}
 };
 
+// Every active component of a type, in scene order (the order a person scans a screen
+// in, which decides between equal choices).
 template <class T>
-std::vector<T*> Find(Engine& engine) {
+std::vector<T*> ScanScenes(Engine& engine) {
   std::vector<T*> out;
   for (Scene* s : engine.Scenes().LoadedScenes()) s->FindComponents(out);
   return out;
 }
 
+// The scene scan of one type, done again only when the engine's type index says that a
+// component of that type was enabled, disabled or destroyed since.
+template <class T>
+class SceneList {
+ public:
+  const std::vector<T*>& Get(Engine& engine) {
+    const std::uint64_t version = engine.ComponentsOfTypeVersion<T>();
+    if (!scanned_ || version != version_) {
+      list_ = ScanScenes<T>(engine);
+      version_ = version;
+      scanned_ = true;
+    }
+    return list_;
+  }
+
+ private:
+  std::vector<T*> list_;
+  std::uint64_t version_ = 0;
+  bool scanned_ = false;
+};
+
+// What of the scene the bot keeps between decisions: one list per type it looks at.
+struct Sight {
+  SceneList<AssistantCharacter> assistants;
+  SceneList<RestRoom> rooms;
+  SceneList<WaterMachine> coolers;
+  SceneList<KebabMachine> grills;
+  SceneList<ToppingMachine> toppings;
+  SceneList<CheeseMachine> presses;
+  SceneList<WaterManualMachine> brewers;
+  SceneList<AutoCooker> cookers;
+  SceneList<TakeAwayMachine> counters;
+  SceneList<CleanRoom> linens;
+  SceneList<WelcomeGate> gates;
+  SceneList<Fireplace> fires;
+  SceneList<FlowerGarden> gardens;
+  SceneList<SouvenirStall> stalls;
+  SceneList<TwoSidedQueueMachine> stands;
+  SceneList<SouvenirRefillMachine> refills;
+  SceneList<FlowerPotSpawn> shelves;
+  SceneList<FlowerPotRoom> windowPots;
+};
+
 // Machines a person can use now: on screen and open in this level.
 template <class T>
-std::vector<T*> FindOpen(Engine& engine) {
+std::vector<T*> FindOpen(Engine& engine, SceneList<T>& seen) {
   std::vector<T*> out;
-  for (T* m : Find<T>(engine))
+  for (T* m : seen.Get(engine))
     if (m->isMachineUnlocked && m->gameObject().activeInHierarchy()) out.push_back(m);
   return out;
 }
@@ -102,34 +147,34 @@ struct View {
   std::vector<FlowerPotSpawn*> shelves;
   std::vector<FlowerPotRoom*> windowPots;
 
-  static View Look(Engine& e) {
+  static View Look(Engine& e, Sight& seen) {
     View v;
     v.factory = CustomerFactory::TryInstance();
     v.session = GameController::TryInstance();
-    for (auto* a : Find<AssistantCharacter>(e))
-      if (!a->IsClerk()) v.assistant = a;
-    for (auto* r : Find<RestRoom>(e))
+    for (auto* a : seen.assistants.Get(e))
+      if (!a->IsClerk() && a->gameObject().activeInHierarchy()) v.assistant = a;
+    for (auto* r : seen.rooms.Get(e))
       if (r->gameObject().activeInHierarchy()) v.rooms.push_back(r);
-    v.coolers = FindOpen<WaterMachine>(e);
-    v.grills = FindOpen<KebabMachine>(e);
-    v.toppings = FindOpen<ToppingMachine>(e);
-    v.presses = FindOpen<CheeseMachine>(e);
-    v.brewers = FindOpen<WaterManualMachine>(e);
-    v.cookers = FindOpen<AutoCooker>(e);
+    v.coolers = FindOpen(e, seen.coolers);
+    v.grills = FindOpen(e, seen.grills);
+    v.toppings = FindOpen(e, seen.toppings);
+    v.presses = FindOpen(e, seen.presses);
+    v.brewers = FindOpen(e, seen.brewers);
+    v.cookers = FindOpen(e, seen.cookers);
     // A take-away counter opens with the machine it serves.
-    for (auto* m : Find<TakeAwayMachine>(e)) {
+    for (auto* m : seen.counters.Get(e)) {
       auto* source = dynamic_cast<MachineBase*>(m->productionMachine.Get());
-      if (source && source->isMachineUnlocked) v.counters.push_back(m);
+      if (source && source->isMachineUnlocked && m->gameObject().activeInHierarchy()) v.counters.push_back(m);
     }
-    v.linens = FindOpen<CleanRoom>(e);
-    v.gates = FindOpen<WelcomeGate>(e);
-    v.fires = FindOpen<Fireplace>(e);
-    v.gardens = FindOpen<FlowerGarden>(e);
-    v.stalls = FindOpen<SouvenirStall>(e);
-    v.stands = FindOpen<TwoSidedQueueMachine>(e);
-    v.refills = FindOpen<SouvenirRefillMachine>(e);
-    v.shelves = FindOpen<FlowerPotSpawn>(e);
-    v.windowPots = FindOpen<FlowerPotRoom>(e);
+    v.linens = FindOpen(e, seen.linens);
+    v.gates = FindOpen(e, seen.gates);
+    v.fires = FindOpen(e, seen.fires);
+    v.gardens = FindOpen(e, seen.gardens);
+    v.stalls = FindOpen(e, seen.stalls);
+    v.stands = FindOpen(e, seen.stands);
+    v.refills = FindOpen(e, seen.refills);
+    v.shelves = FindOpen(e, seen.shelves);
+    v.windowPots = FindOpen(e, seen.windowPots);
     return v;
   }
 
@@ -194,7 +239,7 @@ class PlanningBot : public Player {
   void OnFrame(LevelRunner& runner) override {
     if (--wait_ > 0) return;
     wait_ = std::max(1, rng_.Range(reactionFrames_ / 2, reactionFrames_ * 3 / 2 + 1));
-    View v = View::Look(runner.engine());
+    View v = View::Look(runner.engine(), sight_);
     if (!v.factory || !v.assistant) return;
     ServeReception(runner, v);
     ForgetFinishedTasks(v);
@@ -497,6 +542,7 @@ class PlanningBot : public Player {
   RandomGenerator rng_;
   int pendingRoom_ = 0;
   std::vector<Task> planned_;
+  Sight sight_;
 };
 
 }  // namespace

@@ -13,6 +13,8 @@ namespace hotel::app {
 std::optional<std::string> ReadScriptFile(const std::filesystem::path& path, std::string* error) {
   std::string why;
   auto text = AtomicFile::Read(path, &why);
+  // The reader's message names the file too; only its reason is kept.
+  if (const auto cut = why.find("\": "); cut != std::string::npos) why.erase(0, cut + 3);
   if (!text && error)
     *error = "cannot read the script '" + path.string() + "': " + (why.empty() ? "no such file" : why);
   return text;

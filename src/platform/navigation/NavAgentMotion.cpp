@@ -29,9 +29,9 @@ void NavAgentMotion::SetMesh(const NavMesh* mesh) {
 
 bool NavAgentMotion::SetDestination(Vec2 target) {
   if (!mesh_ || !Finite(target)) return false;
-  std::vector<Vec2> corners;
-  if (!mesh_->FindPath(position_, target, &corners)) return false;
-  corners_ = std::move(corners);
+  // Into the spare list, whose memory a steady walk reuses; the old path stays on failure.
+  if (!mesh_->FindPath(position_, target, &spare_)) return false;
+  std::swap(corners_, spare_);
   next_ = 0;
   hasDestination_ = true;
   return true;

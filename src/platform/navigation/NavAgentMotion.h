@@ -13,7 +13,12 @@ class NavMesh;
 // the mesh is borrowed and must outlive the agent (or be replaced with SetMesh).
 class NavAgentMotion {
  public:
-  explicit NavAgentMotion(const NavMesh* mesh = nullptr) : mesh_(mesh) {}
+  explicit NavAgentMotion(const NavMesh* mesh = nullptr) : mesh_(mesh) {
+    // Room for the walks of a level's floor, so that planning one reuses memory.
+    corners_.reserve(kTypicalCorners);
+    spare_.reserve(kTypicalCorners);
+  }
+  static constexpr std::size_t kTypicalCorners = 16;
 
   // Units per second. Zero, negative or non-finite values do not move the agent.
   float speed = 1.0f;
@@ -65,6 +70,7 @@ class NavAgentMotion {
   Vec2 position_;
   bool hasDestination_ = false;
   std::vector<Vec2> corners_;
+  std::vector<Vec2> spare_;  // the next path is planned here
   size_t next_ = 0;
 };
 

@@ -10,7 +10,11 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <fstream>
 #include <limits>
+#include <map>
+#include <mutex>
 
 #include "platform/Log.h"
 
@@ -130,6 +134,7 @@ Vec2 FromDetour(const float* v) { return {v[0], v[2]}; }
 
 struct NavMesh::Impl {
   NavMeshSettings settings;
+  std::vector<unsigned char> data;  // Detour's tile data before Detour linked it
   std::unique_ptr<dtNavMesh, NavDeleter> nav;
   std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
   dtQueryFilter filter;
@@ -158,6 +163,7 @@ void NavMesh::Clear() {
   impl_->query.reset();
   impl_->nav.reset();
   impl_->settings = {};
+  impl_->data.clear();
 }
 
 bool NavMesh::IsBuilt() const { return impl_ && impl_->query; }
@@ -278,6 +284,19 @@ bool NavMesh::Build(const std::vector<NavPolygon>& walkable, const std::vector<N
   unsigned char* data = nullptr;
   int dataSize = 0;
   if (!dtCreateNavMeshData(&params, &data, &dataSize)) return fail("too many polygons or vertices for one mesh");
+  // Detour links the tiles inside the bytes it is given: the kept copy is taken first.
+  std::vector<unsigned char> original(data, data + dataSize);
+  if (!Adopt(data, dataSize, settings, error)) return false;
+  impl_->data = std::move(original);
+  return true;
+}
+
+bool NavMesh::Adopt(unsigned char* data, int dataSize, const NavMeshSettings& settings, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    Log::Warning("Navigation mesh not built: " + why);
+    if (error) *error = why;
+    return false;
+  };
   std::unique_ptr<dtNavMesh, NavDeleter> nav(dtAllocNavMesh());
   if (!nav) {
     dtFree(data);
@@ -293,6 +312,73 @@ bool NavMesh::Build(const std::vector<NavPolygon>& walkable, const std::vector<N
   impl_->settings = settings;
   impl_->nav = std::move(nav);
   impl_->query = std::move(query);
+  return true;
+}
+
+const std::vector<unsigned char>& NavMesh::Data() const {
+  static const std::vector<unsigned char> kNone;
+  return impl_ ? impl_->data : kNone;
+}
+
+bool NavMesh::Load(std::span<const unsigned char> bytes, const NavMeshSettings& settings, std::string* error) {
+  Clear();
+  const std::string problem = CheckSettings(settings);
+  if (!problem.empty() || bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+    if (error) *error = problem.empty() ? "no mesh data" : problem;
+    return false;
+  }
+  auto* copy = static_cast<unsigned char*>(dtAlloc(static_cast<int>(bytes.size()), DT_ALLOC_PERM));
+  if (!copy) {
+    if (error) *error = "out of memory for the mesh";
+    return false;
+  }
+  std::memcpy(copy, bytes.data(), bytes.size());
+  if (!Adopt(copy, static_cast<int>(bytes.size()), settings, error)) return false;
+  impl_->data.assign(bytes.begin(), bytes.end());
+  return true;
+}
+
+namespace {
+// Meshes built or read in this process, by their inputs.
+struct Reused {
+  std::mutex lock;
+  std::map<std::vector<unsigned char>, std::shared_ptr<const std::vector<unsigned char>>> byInput;
+};
+Reused& ReusedMeshes() {
+  static Reused r;
+  return r;
+}
+}  // namespace
+
+void NavMesh::ForgetReused() {
+  Reused& reused = ReusedMeshes();
+  std::lock_guard<std::mutex> hold(reused.lock);
+  reused.byInput.clear();
+}
+
+bool NavMesh::BuildOrReuse(const std::vector<NavPolygon>& walkable, const std::vector<NavPolygon>& obstacles,
+                           const NavMeshSettings& settings, const std::filesystem::path& bakedDir, std::string* error) {
+  std::vector<unsigned char> key = NavMeshBake::InputKey(walkable, obstacles, settings);
+  Reused& reused = ReusedMeshes();
+  std::shared_ptr<const std::vector<unsigned char>> known;
+  {
+    std::lock_guard<std::mutex> hold(reused.lock);
+    if (auto it = reused.byInput.find(key); it != reused.byInput.end()) known = it->second;
+  }
+  if (!known && !bakedDir.empty()) {
+    std::vector<unsigned char> baked;
+    if (NavMeshBake::Read(bakedDir / NavMeshBake::FileName(key), key, &baked))
+      known = std::make_shared<const std::vector<unsigned char>>(std::move(baked));
+  }
+  if (known && Load(*known, settings)) {
+    std::lock_guard<std::mutex> hold(reused.lock);
+    reused.byInput.emplace(std::move(key), known);
+    return true;
+  }
+  // Unknown, or bytes that Detour refused: build.
+  if (!Build(walkable, obstacles, settings, error)) return false;
+  std::lock_guard<std::mutex> hold(reused.lock);
+  reused.byInput[std::move(key)] = std::make_shared<const std::vector<unsigned char>>(impl_->data);
   return true;
 }
 
@@ -393,3 +479,112 @@ std::vector<NavPolygon> NavMesh::Polygons() const {
 }
 
 }  // namespace hotel
+
+namespace hotel::NavMeshBake {
+namespace {
+
+constexpr char kMagic[8] = {'H', 'N', 'A', 'V', 'M', 'E', 'S', 'H'};
+constexpr std::uint32_t kFormat = 1;
+constexpr std::uint64_t kMaxFileBytes = 64ull * 1024 * 1024;
+
+template <class T>
+void Put(std::vector<unsigned char>& out, T value) {
+  unsigned char bytes[sizeof(T)];
+  std::memcpy(bytes, &value, sizeof(T));
+  out.insert(out.end(), bytes, bytes + sizeof(T));
+}
+
+void PutPolygons(std::vector<unsigned char>& out, const std::vector<NavPolygon>& polygons) {
+  Put<std::uint32_t>(out, static_cast<std::uint32_t>(polygons.size()));
+  for (const NavPolygon& p : polygons) {
+    Put<std::uint32_t>(out, static_cast<std::uint32_t>(p.size()));
+    for (Vec2 v : p) {
+      Put(out, v.x);
+      Put(out, v.y);
+    }
+  }
+}
+
+std::uint64_t Fnv1a(std::span<const unsigned char> bytes, std::uint64_t h = 1469598103934665603ull) {
+  for (unsigned char b : bytes) {
+    h ^= b;
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+// Reads a value at `at`, moving it on; false past the end.
+template <class T>
+bool Take(std::span<const unsigned char> in, std::size_t& at, T* value) {
+  if (at > in.size() || in.size() - at < sizeof(T)) return false;
+  std::memcpy(value, in.data() + at, sizeof(T));
+  at += sizeof(T);
+  return true;
+}
+
+}  // namespace
+
+std::vector<unsigned char> InputKey(const std::vector<NavPolygon>& walkable, const std::vector<NavPolygon>& obstacles,
+                                    const NavMeshSettings& settings) {
+  std::vector<unsigned char> key;
+  PutPolygons(key, walkable);
+  PutPolygons(key, obstacles);
+  Put(key, settings.cellSize);
+  Put(key, settings.agentRadius);
+  Put(key, settings.edgeMaxError);
+  Put(key, settings.snapDistance);
+  return key;
+}
+
+std::string FileName(std::span<const unsigned char> inputKey) {
+  static const char* kHex = "0123456789abcdef";
+  std::uint64_t h = Fnv1a(inputKey);
+  std::string name(16, '0');
+  for (int i = 15; i >= 0; --i, h >>= 4) name[static_cast<std::size_t>(i)] = kHex[h & 15];
+  return name + ".navmesh";
+}
+
+bool Read(const std::filesystem::path& file, std::span<const unsigned char> inputKey, std::vector<unsigned char>* data) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  if (ec || size > kMaxFileBytes) return false;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) return false;
+  const std::span<const unsigned char> all(bytes);
+  std::size_t at = 0;
+  char magic[8];
+  std::uint32_t format = 0;
+  std::uint64_t keySize = 0, dataSize = 0, sum = 0;
+  if (!Take(all, at, &magic) || std::memcmp(magic, kMagic, 8) != 0) return false;
+  if (!Take(all, at, &format) || format != kFormat) return false;
+  if (!Take(all, at, &keySize) || keySize != inputKey.size() || all.size() - at < keySize) return false;
+  if (std::memcmp(all.data() + at, inputKey.data(), inputKey.size()) != 0) return false;
+  at += inputKey.size();
+  if (!Take(all, at, &dataSize) || dataSize == 0 || all.size() - at < dataSize) return false;
+  const std::span<const unsigned char> mesh = all.subspan(at, static_cast<std::size_t>(dataSize));
+  at += mesh.size();
+  if (!Take(all, at, &sum) || at != all.size() || sum != Fnv1a(mesh, Fnv1a(inputKey))) return false;
+  data->assign(mesh.begin(), mesh.end());
+  return true;
+}
+
+bool Write(const std::filesystem::path& file, std::span<const unsigned char> inputKey, std::span<const unsigned char> data,
+           std::string* error) {
+  std::vector<unsigned char> out(kMagic, kMagic + 8);
+  Put(out, kFormat);
+  Put<std::uint64_t>(out, inputKey.size());
+  out.insert(out.end(), inputKey.begin(), inputKey.end());
+  Put<std::uint64_t>(out, data.size());
+  out.insert(out.end(), data.begin(), data.end());
+  Put(out, Fnv1a(data, Fnv1a(inputKey)));
+  std::ofstream f(file, std::ios::binary | std::ios::trunc);
+  if (!f.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()))) {
+    if (error) *error = "cannot write " + file.string();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace hotel::NavMeshBake

@@ -1,5 +1,8 @@
 #pragma once
+#include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -45,6 +48,20 @@ class NavMesh {
   // (if given) says why.
   bool Build(const std::vector<NavPolygon>& walkable, const std::vector<NavPolygon>& obstacles,
              const NavMeshSettings& settings, std::string* error = nullptr);
+  // The same mesh, taken from earlier builds where it can be: a build of the same
+  // outlines and settings in this process, or a file baked into `bakedDir` (see
+  // NavMeshBake); built and remembered otherwise. Meshes taken so are identical to
+  // built ones, so walks do not change.
+  bool BuildOrReuse(const std::vector<NavPolygon>& walkable, const std::vector<NavPolygon>& obstacles,
+                    const NavMeshSettings& settings, const std::filesystem::path& bakedDir,
+                    std::string* error = nullptr);
+  // Drops what BuildOrReuse remembers of this process's builds (for measurements).
+  static void ForgetReused();
+  // Detour's data of the built mesh, as it came from the build (empty when none).
+  const std::vector<unsigned char>& Data() const;
+  // Takes a mesh from Data() of an earlier build with these settings; false (mesh
+  // empty) when Detour refuses the bytes.
+  bool Load(std::span<const unsigned char> data, const NavMeshSettings& settings, std::string* error = nullptr);
   void Clear();
   bool IsBuilt() const;
   // The settings of the current mesh; the defaults while there is none.
@@ -70,8 +87,24 @@ class NavMesh {
   std::vector<NavPolygon> Polygons() const;
 
  private:
+  // Takes Detour's tile data (and the duty to free it).
+  bool Adopt(unsigned char* data, int dataSize, const NavMeshSettings& settings, std::string* error);
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// Meshes baked into the assets: one file per distinct set of outlines and settings,
+// named by a hash of them and holding them in full, so a file can never be taken for
+// other outlines. `hotel-navbake` writes and checks the files of every shipped scene.
+namespace NavMeshBake {
+// The inputs of a build, as bytes: what a file is matched on.
+std::vector<unsigned char> InputKey(const std::vector<NavPolygon>& walkable, const std::vector<NavPolygon>& obstacles,
+                                    const NavMeshSettings& settings);
+std::string FileName(std::span<const unsigned char> inputKey);
+// The mesh data of a baked file, if it is well formed and made from these inputs.
+bool Read(const std::filesystem::path& file, std::span<const unsigned char> inputKey, std::vector<unsigned char>* data);
+bool Write(const std::filesystem::path& file, std::span<const unsigned char> inputKey, std::span<const unsigned char> data,
+           std::string* error);
+}  // namespace NavMeshBake
 
 }  // namespace hotel

@@ -4,6 +4,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Resources.h"
 #include "platform/navigation/NavMeshAgent.h"
 
 namespace hotel {
@@ -14,9 +15,10 @@ NavigationSystem* NavigationSystem::Of(Engine& engine) {
 }
 
 bool NavigationSystem::Build(const std::vector<NavPolygon>& walkable, const std::vector<NavPolygon>& obstacles,
-                             const NavMeshSettings& settings, std::string* error) {
+                             const NavMeshSettings& settings, std::string* error,
+                             const std::filesystem::path& bakedDir) {
   std::string why;
-  const bool ok = mesh_.Build(walkable, obstacles, settings, &why);
+  const bool ok = mesh_.BuildOrReuse(walkable, obstacles, settings, bakedDir, &why);
   ++version_;
   // A caller that asks for the reason reports it itself.
   if (error) *error = why;
@@ -51,35 +53,44 @@ std::size_t NavigationSystem::AgentCount() const {
 void NavigationSystem::OnNavigation(float deltaTime) {
   std::erase_if(agents_, [](const Ref<NavMeshAgent>& r) { return !r; });
   // Agents enabled by another agent's move wait for the next frame.
-  const auto agents = agents_;
-  for (const auto& ref : agents)
+  stepping_.assign(agents_.begin(), agents_.end());
+  for (const auto& ref : stepping_)
     if (NavMeshAgent* a = ref.Get(); a && a->isActiveAndEnabled()) a->Step(deltaTime);
 }
 
 // ---- NavMeshSurface ----
 
-bool NavMeshSurface::BuildNow() {
-  if (!Engine::HasCurrent()) return false;
+void NavMeshSurface::WorldOutlines(std::vector<NavPolygon>* walkableOut, std::vector<NavPolygon>* obstaclesOut,
+                                   NavMeshSettings* settings) const {
   const Vec3 origin = transform().position();
   const Vec3 scale = transform().lossyScale();
-  auto place = [&](const std::vector<std::vector<Vec2>>& outlines) {
-    std::vector<NavPolygon> out;
-    out.reserve(outlines.size());
+  auto place = [&](const std::vector<std::vector<Vec2>>& outlines, std::vector<NavPolygon>* out) {
+    out->clear();
+    out->reserve(outlines.size());
     for (const auto& outline : outlines) {
       NavPolygon p;
       p.reserve(outline.size());
       for (Vec2 v : outline) p.push_back({origin.x + v.x * scale.x, origin.y + v.y * scale.y});
-      out.push_back(std::move(p));
+      out->push_back(std::move(p));
     }
-    return out;
   };
+  place(walkable, walkableOut);
+  place(obstacles, obstaclesOut);
+  *settings = {};
+  settings->cellSize = cellSize;
+  settings->agentRadius = agentRadius;
+  settings->snapDistance = snapDistance;
+}
+
+bool NavMeshSurface::BuildNow() {
+  if (!Engine::HasCurrent()) return false;
+  std::vector<NavPolygon> walk, blocked;
   NavMeshSettings settings;
-  settings.cellSize = cellSize;
-  settings.agentRadius = agentRadius;
-  settings.snapDistance = snapDistance;
-  auto* nav = NavigationSystem::Of(Engine::Current());
+  WorldOutlines(&walk, &blocked, &settings);
+  Engine& engine = Engine::Current();
+  auto* nav = NavigationSystem::Of(engine);
   std::string why;
-  const bool ok = nav->Build(place(walkable), place(obstacles), settings, &why);
+  const bool ok = nav->Build(walk, blocked, settings, &why, BakedFolder(engine.Assets().root()));
   if (!ok) Log::Error("Navigation mesh of " + gameObject().Path() + " not built: " + why);
   builtVersion_ = nav->MeshVersion();
   return ok;

@@ -23,8 +23,11 @@ class NavigationSystem : public EngineSystem {
 
   // Replaces the mesh (see NavMesh::Build). On failure the mesh is empty and the
   // reason is logged. Agents re-place themselves on the new mesh at their next step.
+  // The mesh of the same outlines is reused from an earlier build of this process or
+  // from the files baked into `bakedDir` when there is one (see NavMesh::BuildOrReuse).
   bool Build(const std::vector<NavPolygon>& walkable, const std::vector<NavPolygon>& obstacles = {},
-             const NavMeshSettings& settings = {}, std::string* error = nullptr);
+             const NavMeshSettings& settings = {}, std::string* error = nullptr,
+             const std::filesystem::path& bakedDir = {});
   void Clear();
   const NavMesh& Mesh() const { return mesh_; }
   bool IsBuilt() const { return mesh_.IsBuilt(); }
@@ -45,6 +48,7 @@ class NavigationSystem : public EngineSystem {
   NavMesh mesh_;
   std::uint64_t version_ = 0;
   std::vector<Ref<NavMeshAgent>> agents_;  // in the order they were enabled
+  std::vector<Ref<NavMeshAgent>> stepping_;  // the pass walks this copy; kept for its memory
 };
 
 // The walkable outlines of a scene, built into the engine's navigation mesh when the
@@ -61,6 +65,11 @@ class NavMeshSurface : public Component {
 
   // Builds again from the current fields; false (logged) when the outlines are unusable.
   bool BuildNow();
+  // The outlines as the mesh gets them: in world space, and the build settings.
+  void WorldOutlines(std::vector<NavPolygon>* walkableOut, std::vector<NavPolygon>* obstaclesOut,
+                     NavMeshSettings* settings) const;
+  // Where the meshes baked into the assets are kept.
+  static std::filesystem::path BakedFolder(const std::filesystem::path& assetsRoot) { return assetsRoot / "navmesh"; }
   // Whether the engine's mesh is the one this surface built.
   bool Owns() const;
 

@@ -9,6 +9,16 @@
 
 namespace hotel {
 
+Physics2D::Physics2D() {
+  // Room for a busy level's colliders and contacts, so that steps reuse memory.
+  constexpr std::size_t kTypical = 128;
+  items_.reserve(kTypical);
+  now_.reserve(kTypical);
+  contacts_.reserve(kTypical);
+  entered_.reserve(kTypical);
+  exited_.reserve(kTypical);
+}
+
 Physics2D* Physics2D::Of(Engine& engine) {
   if (auto* s = engine.GetSystem<Physics2D>()) return s;
   return engine.AddSystem<Physics2D>();
@@ -55,58 +65,55 @@ std::vector<Collider2D*> Physics2D::OverlapPoint(Vec2 p) const {
 void Physics2D::OnFixedStep() {
   Prune();
 
-  struct Item {
-    Collider2D* collider;
-    std::uint64_t serial;
-    const GameObject* object;
-    Shape2D shape;
-  };
-  std::vector<Item> items;
-  items.reserve(colliders_.size());
+  // The step's lists are members, so that a steady step reuses their memory.
+  items_.clear();
   for (const Entry& e : colliders_) {
     Collider2D* c = e.collider.Get();
-    items.push_back({c, e.serial, &c->gameObject(), c->WorldShape()});
+    items_.push_back({c, e.serial, &c->gameObject(), c->WorldShape()});
   }
 
   // Pairs overlapping now, generated in ascending (serialA, serialB) order.
-  std::vector<Contact> now;
-  for (std::size_t i = 0; i < items.size(); ++i)
-    for (std::size_t k = i + 1; k < items.size(); ++k) {
-      const Item& a = items[i];
-      const Item& b = items[k];
+  now_.clear();
+  for (std::size_t i = 0; i < items_.size(); ++i)
+    for (std::size_t k = i + 1; k < items_.size(); ++k) {
+      const Item& a = items_[i];
+      const Item& b = items_[k];
       if (!a.collider->isTrigger && !b.collider->isTrigger) continue;
       if (a.object == b.object) continue;
-      if (a.shape.Overlaps(b.shape)) now.push_back({a.collider, b.collider, a.serial, b.serial});
+      if (a.shape.Overlaps(b.shape)) now_.push_back({a.collider, b.collider, a.serial, b.serial});
     }
 
   // Both lists are sorted by key: a merge finds the pairs that began and ended.
   auto key = [](const Contact& c) { return std::pair(c.serialA, c.serialB); };
-  std::vector<Contact> entered, exited;
+  entered_.clear();
+  exited_.clear();
   std::size_t i = 0, k = 0;
-  while (i < contacts_.size() || k < now.size()) {
-    if (k == now.size() || (i < contacts_.size() && key(contacts_[i]) < key(now[k]))) {
-      exited.push_back(contacts_[i++]);
-    } else if (i == contacts_.size() || key(now[k]) < key(contacts_[i])) {
-      entered.push_back(now[k++]);
+  while (i < contacts_.size() || k < now_.size()) {
+    if (k == now_.size() || (i < contacts_.size() && key(contacts_[i]) < key(now_[k]))) {
+      exited_.push_back(contacts_[i++]);
+    } else if (i == contacts_.size() || key(now_[k]) < key(contacts_[i])) {
+      entered_.push_back(now_[k++]);
     } else {
       ++i;
       ++k;
     }
   }
-  contacts_ = std::move(now);
+  std::swap(contacts_, now_);
 
   // Listeners may disable colliders (which drops their contacts) or create new ones;
   // only the lists built above are walked.
-  for (const Contact& c : exited) Deliver(c, false);
-  for (const Contact& c : entered) Deliver(c, true);
+  // Walked by index: a listener may enable a collider, which only touches colliders_.
+  for (std::size_t n = 0; n < exited_.size(); ++n) Deliver(exited_[n], false);
+  for (std::size_t n = 0; n < entered_.size(); ++n) Deliver(entered_[n], true);
 }
 
 void Physics2D::Deliver(const Contact& c, bool enter) {
-  auto toObject = [enter](const Ref<Collider2D>& self, std::uint64_t selfSerial, const Ref<Collider2D>& other,
+  auto toObject = [this, enter](const Ref<Collider2D>& self, std::uint64_t selfSerial, const Ref<Collider2D>& other,
                           std::uint64_t otherSerial) {
     if (!Live(self, selfSerial) || !Live(other, otherSerial)) return;
-    std::vector<Ref<ITriggerListener>> listeners;
-    for (ITriggerListener* l : self->gameObject().GetComponents<ITriggerListener>()) listeners.emplace_back(l);
+    auto& listeners = listeners_;
+    listeners.clear();
+    self->gameObject().GetComponents<ITriggerListener>(listeners);
     for (const auto& ref : listeners) {
       if (!Live(self, selfSerial) || !Live(other, otherSerial)) return;
       ITriggerListener* l = ref.Get();

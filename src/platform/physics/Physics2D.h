@@ -5,10 +5,12 @@
 #include "platform/Engine.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
+#include "platform/physics/Shape2D.h"
 
 namespace hotel {
 
 class Collider2D;
+class ITriggerListener;
 
 // Trigger detection for the colliders of active objects. At every fixed step each pair
 // of enabled colliders on different objects, at least one of them a trigger area, is
@@ -24,6 +26,7 @@ class Collider2D;
 class Physics2D : public EngineSystem {
  public:
   static Physics2D* Of(Engine& engine);  // the engine's, created on first use
+  Physics2D();
 
   void OnFixedStep() override;
 
@@ -51,12 +54,23 @@ class Physics2D : public EngineSystem {
     std::uint64_t serialA = 0, serialB = 0;  // serialA < serialB
   };
   static bool Live(const Ref<Collider2D>& ref, std::uint64_t serial);
-  static void Deliver(const Contact& c, bool enter);
+  void Deliver(const Contact& c, bool enter);
   void Prune();
+
+  struct Item {
+    Collider2D* collider;
+    std::uint64_t serial;
+    const GameObject* object;
+    Shape2D shape;
+  };
 
   std::vector<Entry> colliders_;   // ascending serial
   std::vector<Contact> contacts_;  // ascending (serialA, serialB)
   std::uint64_t nextSerial_ = 1;
+  // Scratch of the step, kept for its memory.
+  std::vector<Item> items_;
+  std::vector<Contact> now_, entered_, exited_;
+  std::vector<Ref<ITriggerListener>> listeners_;
 };
 
 }  // namespace hotel

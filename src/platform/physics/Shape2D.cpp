@@ -47,7 +47,7 @@ bool SegmentsIntersect(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
 
 constexpr float kEdgeEpsSq = 1e-10f;
 
-bool PolygonContains(const std::vector<Vec2>& pts, Vec2 p) {
+bool PolygonContains(std::span<const Vec2> pts, Vec2 p) {
   bool inside = false;
   const std::size_t n = pts.size();
   for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
@@ -61,7 +61,7 @@ bool PolygonContains(const std::vector<Vec2>& pts, Vec2 p) {
   return inside;
 }
 
-bool CirclePolygon(Vec2 c, float r, const std::vector<Vec2>& pts) {
+bool CirclePolygon(Vec2 c, float r, std::span<const Vec2> pts) {
   if (PolygonContains(pts, c)) return true;
   const float r2 = r * r;
   const std::size_t n = pts.size();
@@ -70,7 +70,7 @@ bool CirclePolygon(Vec2 c, float r, const std::vector<Vec2>& pts) {
   return false;
 }
 
-bool PolygonPolygon(const std::vector<Vec2>& a, const std::vector<Vec2>& b) {
+bool PolygonPolygon(std::span<const Vec2> a, std::span<const Vec2> b) {
   // Crossing outlines, or one polygon wholly inside the other.
   for (std::size_t i = 0, pi = a.size() - 1; i < a.size(); pi = i++)
     for (std::size_t k = 0, pk = b.size() - 1; k < b.size(); pk = k++)
@@ -90,7 +90,7 @@ Shape2D Shape2D::Circle(Vec2 center, float radius) {
   return s;
 }
 
-Shape2D Shape2D::Polygon(std::vector<Vec2> points) {
+Shape2D Shape2D::Polygon(std::span<const Vec2> points) {
   Shape2D s;
   if (points.size() < 3) return s;
   Rect2 b{points[0], points[0]};
@@ -100,7 +100,9 @@ Shape2D Shape2D::Polygon(std::vector<Vec2> points) {
     b.max = {std::max(b.max.x, p.x), std::max(b.max.y, p.y)};
   }
   s.kind_ = Kind::Polygon;
-  s.points_ = std::move(points);
+  s.count_ = static_cast<std::uint32_t>(points.size());
+  if (points.size() <= kInlinePoints) std::copy(points.begin(), points.end(), s.inline_.begin());
+  else s.spilled_.assign(points.begin(), points.end());
   s.bounds_ = b;
   s.center_ = {(b.min.x + b.max.x) / 2, (b.min.y + b.max.y) / 2};
   return s;
@@ -113,7 +115,7 @@ bool Shape2D::Contains(Vec2 p) const {
       const Vec2 d = p - center_;
       return Dot(d, d) <= radius_ * radius_ + kEdgeEpsSq;
     }
-    case Kind::Polygon: return bounds_.Contains(p) && PolygonContains(points_, p);
+    case Kind::Polygon: return bounds_.Contains(p) && PolygonContains(points(), p);
   }
   return false;
 }
@@ -125,9 +127,9 @@ bool Shape2D::Overlaps(const Shape2D& o) const {
     const float r = radius_ + o.radius_;
     return Dot(d, d) <= r * r + kEdgeEpsSq;
   }
-  if (kind_ == Kind::Circle) return CirclePolygon(center_, radius_, o.points_);
-  if (o.kind_ == Kind::Circle) return CirclePolygon(o.center_, o.radius_, points_);
-  return PolygonPolygon(points_, o.points_);
+  if (kind_ == Kind::Circle) return CirclePolygon(center_, radius_, o.points());
+  if (o.kind_ == Kind::Circle) return CirclePolygon(o.center_, o.radius_, points());
+  return PolygonPolygon(points(), o.points());
 }
 
 }  // namespace hotel

@@ -1,4 +1,8 @@
 #pragma once
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
 #include <vector>
 
 #include "platform/Math.h"
@@ -17,20 +21,29 @@ struct Rect2 {
 // A shape in world space on the x-y plane: a circle or a simple polygon (convex or
 // not, either winding). Points on the outline count as inside, and shapes that only
 // touch overlap. A shape built from bad numbers (too few points, not finite) is
-// empty: it contains nothing and overlaps nothing.
+// empty: it contains nothing and overlaps nothing. Polygons of up to kInlinePoints
+// corners (boxes, most areas) are held in the shape itself, so that building one at
+// every fixed step costs no heap memory.
 class Shape2D {
  public:
   enum class Kind { Empty, Circle, Polygon };
 
   Shape2D() = default;
   static Shape2D Circle(Vec2 center, float radius);
-  static Shape2D Polygon(std::vector<Vec2> points);
+  static constexpr std::size_t kInlinePoints = 8;
+  static Shape2D Polygon(std::span<const Vec2> points);
+  static Shape2D Polygon(const std::vector<Vec2>& points) { return Polygon(std::span<const Vec2>(points)); }
+  static Shape2D Polygon(std::initializer_list<Vec2> points) {
+    return Polygon(std::span<const Vec2>(points.begin(), points.size()));
+  }
 
   Kind kind() const { return kind_; }
   bool empty() const { return kind_ == Kind::Empty; }
   Vec2 center() const { return center_; }
   float radius() const { return radius_; }
-  const std::vector<Vec2>& points() const { return points_; }
+  std::span<const Vec2> points() const {
+    return {count_ <= kInlinePoints ? inline_.data() : spilled_.data(), count_};
+  }
   const Rect2& bounds() const { return bounds_; }
 
   bool Contains(Vec2 p) const;
@@ -40,7 +53,9 @@ class Shape2D {
   Kind kind_ = Kind::Empty;
   Vec2 center_;
   float radius_ = 0;
-  std::vector<Vec2> points_;
+  std::uint32_t count_ = 0;
+  std::array<Vec2, kInlinePoints> inline_;
+  std::vector<Vec2> spilled_;  // larger polygons only
   Rect2 bounds_;
 };
 

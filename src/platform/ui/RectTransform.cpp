@@ -70,7 +70,9 @@ const Canvas* Chain(const GameObject& object, std::vector<const GameObject*>& ch
 }  // namespace
 
 UiFrame RectTransform::FrameOf(const GameObject& object) {
-  std::vector<const GameObject*> chain;
+  // Asked every frame by whatever follows a UI element; the list keeps its memory.
+  static thread_local std::vector<const GameObject*> chain;
+  chain.clear();
   const Canvas* canvas = Chain(object, chain);
   UiFrame frame = ScreenFrame();
   std::size_t i = chain.size();
@@ -87,8 +89,10 @@ Rect RectTransform::CanvasRect() const { return FrameOf(gameObject()).CanvasRect
 Rect RectTransform::ScreenRect() const { return ScreenRectOf(gameObject()); }
 
 Rect RectTransform::ScreenRectOf(const GameObject& object) {
-  std::vector<const GameObject*> chain;
-  const Canvas* canvas = Chain(object, chain);
+  // The outermost canvas, as Chain finds it, without building the chain.
+  const Canvas* canvas = nullptr;
+  for (const GameObject* o = &object; o; o = o->parent())
+    if (const auto* c = o->GetComponent<Canvas>()) canvas = c;
   const Rect r = FrameOf(object).CanvasRect();
   if (canvas) return canvas->CanvasToScreen(r);
   return {r.x, Canvas::kScreenHeight - r.yMax(), r.width, r.height};

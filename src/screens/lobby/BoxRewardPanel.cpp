@@ -1,47 +1,53 @@
 #include "screens/lobby/BoxRewardPanel.h"
 
+#include <algorithm>
+
 #include "data/DataController.h"
-#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Localization.h"
+#include "platform/ui/ScreenStateMachine.h"
 #include "screens/level/ScreenTools.h"
 #include "screens/lobby/CurrencyState.h"
 
 namespace hotel {
 
-BoxRewardPanel* BoxRewardPanel::Spawn(Template* panel, GameObject* parent, const BoxReward& reward,
-                                      std::function<void()> onClose) {
+bool BoxRewardPanel::Show(ScreenStateMachine* machine, const BoxReward& reward, std::function<void()> onClose) {
+  auto* panel = machine ? dynamic_cast<BoxRewardPanel*>(machine->GetState(kStateName)) : nullptr;
   if (!panel) {
     if (onClose) onClose();
-    return nullptr;
+    return false;
   }
-  GameObject* o = panel->Instantiate(parent, {});
-  auto* p = o ? o->GetComponent<BoxRewardPanel>() : nullptr;
-  if (!p) {
-    if (onClose) onClose();
-    return nullptr;
-  }
-  p->Init(reward, std::move(onClose));
-  return p;
+  panel->reward_ = reward;
+  panel->onClose_ = std::move(onClose);
+  machine->ChangeState(kStateName);
+  return true;
 }
 
-void BoxRewardPanel::Init(const BoxReward& reward, std::function<void()> onClose) {
-  reward_ = reward;
-  onClose_ = std::move(onClose);
-  screen_tools::SetText(title.Get(), reward.skin >= 2 ? Localization::Get("big_box", "Big Progress Box!")
-                                                      : Localization::Get("progress_box", "Progress Box!"));
-  if (rewardIcon) rewardIcon->sprite = reward.Icon();
-  std::string amount = reward.AmountText();
-  if (reward.kind == BoxReward::Kind::UnlimitedEnergy)
+void BoxRewardPanel::OnEnter() {
+  claimed_ = false;
+  screen_tools::SetText(title.Get(), reward_.skin >= 2 ? Localization::Get("big_box", "Big Progress Box!")
+                                                       : Localization::Get("progress_box", "Progress Box!"));
+  if (rewardIcon) rewardIcon->sprite = reward_.Icon();
+  std::string amount = reward_.AmountText();
+  if (reward_.kind == BoxReward::Kind::UnlimitedEnergy)
     amount += " " + Localization::Get("unlimited_energy", "unlimited energy");
   screen_tools::SetText(amountText.Get(), amount);
-  if (boxImage) boxImage->sprite = reward.skin >= 2 ? "🎁" : "📦";
+  if (boxImage) boxImage->sprite = reward_.skin >= 2 ? "🎁" : "📦";
+  // The bar stays, so that the claimed reward is seen arriving in it.
+  if (auto* bar = CurrencyState::TryInstance()) bar->ChangeState("CoinGemEnergyState", true);
+}
+
+void BoxRewardPanel::OnExit() {
+  if (auto close = std::move(onClose_)) close();
+  onClose_ = nullptr;
 }
 
 void BoxRewardPanel::OnClickClaim() {
-  if (claimed_) return;
+  if (claimed_ || IsDisappearing()) return;
   claimed_ = true;
+  PlayDisappear();
   if (auto* bar = CurrencyState::TryInstance()) {
+    bar->ReturnToPreviousState();
     GameObject* from = rewardIcon ? &rewardIcon->gameObject() : &gameObject();
     auto* data = DataController::TryInstance();
     switch (reward_.kind) {
@@ -55,15 +61,11 @@ void BoxRewardPanel::OnClickClaim() {
       case BoxReward::Kind::Boost: break;
     }
   }
-  Ref<GameObject> self = &gameObject();
+  Ref<BoxRewardPanel> self = this;
   StartRoutine(AfterRealtime(RealSeconds(kCloseSeconds), [self] {
-    if (self) Destroy(self.Get());
+    if (self)
+      if (ScreenStateMachine* m = self->Machine()) m->ExitState();
   }));
-}
-
-void BoxRewardPanel::OnDestroy() {
-  if (auto close = std::move(onClose_)) close();
-  onClose_ = nullptr;
 }
 
 }  // namespace hotel

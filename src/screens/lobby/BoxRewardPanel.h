@@ -1,41 +1,41 @@
 #pragma once
 #include <functional>
 
-#include "platform/Component.h"
 #include "platform/Record.h"
 #include "platform/RefJson.h"
-#include "platform/Template.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ScreenState.h"
 #include "platform/ui/Text.h"
 #include "screens/lobby/LevelReward.h"
 
 namespace hotel {
 
-// Opens the progress box the player has earned and shows what was in it. The content
-// is already in the save when the panel opens (it was paid with the level); claiming
-// flies it into the currency bar and closes the panel.
-class BoxRewardPanel : public Component {
+class ScreenStateMachine;
+
+// Opens the progress box the player has earned and shows what was in it: a screen of
+// the lobby's overlay machine. The content is already in the save when it opens (it
+// was paid with the level); claiming flies it into the currency bar and closes.
+class BoxRewardPanel : public ScreenState {
  public:
   static constexpr double kCloseSeconds = 0.25;  // real time
+  static constexpr const char* kStateName = "BoxRewardState";
 
   Ref<Text> title;
   Ref<Image> boxImage;
   Ref<Image> rewardIcon;
   Ref<Text> amountText;
-  Ref<GameObject> claimButton;
 
-  HOTEL_FIELDS(title, boxImage, rewardIcon, amountText, claimButton)
+  HOTEL_FIELDS_WITH_BASE(ScreenState, title, boxImage, rewardIcon, amountText)
 
-  // A new panel from `panel` under `parent` for `reward`; `onClose` runs once when it
-  // closes. Null without a template.
-  static BoxRewardPanel* Spawn(Template* panel, GameObject* parent, const BoxReward& reward,
-                               std::function<void()> onClose);
+  // Shows the panel of `machine` for `reward`; `onClose` runs once when it has closed
+  // (at once when the machine has no such panel).
+  static bool Show(ScreenStateMachine* machine, const BoxReward& reward, std::function<void()> onClose);
 
-  void Init(const BoxReward& reward, std::function<void()> onClose);
   void OnClickClaim();
   const BoxReward& Reward() const { return reward_; }
 
-  void OnDestroy() override;
+  void OnEnter() override;
+  void OnExit() override;
 
  private:
   BoxReward reward_;

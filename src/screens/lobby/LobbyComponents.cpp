@@ -4,6 +4,7 @@
 #include "content/ComponentLists.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/ui/UiActions.h"
+#include "screens/lobby/AutoChangeWorld.h"
 #include "screens/lobby/BoxRewardPanel.h"
 #include "screens/lobby/ComingSoonState.h"
 #include "screens/lobby/CurrencyState.h"
@@ -99,6 +100,7 @@ void RegisterLobbyComponents(ComponentRegistry& registry) {
   registry.Register<ComingSoonState>("ComingSoonState");
   registry.Register<PendingFeatureState>("PendingFeatureState");
   registry.Register<BoxRewardPanel>("BoxRewardPanel");
+  registry.Register<AutoChangeWorld>("AutoChangeWorld");
   registry.Register<NoCoinPanel>("NoCoinPanel");
   RegisterLobbyActions(UiActions::Global());
 }

@@ -33,9 +33,10 @@ void LobbyEffect::InitProgressBar() {
   ShowProgress(Passed());
 }
 
-void LobbyEffect::ShowProgress(int passedLevels) {
-  screen_tools::SetText(progressNumber.Get(), std::to_string(LevelReward::BarPosition(passedLevels)) + "/" +
-                                                  std::to_string(LevelReward::kBarLength));
+void LobbyEffect::ShowProgress(int passedLevels, bool justPassed) {
+  int position = LevelReward::BarPosition(passedLevels);
+  if (justPassed && position == 0 && passedLevels > 0) position = LevelReward::kBarLength;
+  screen_tools::SetText(progressNumber.Get(), std::to_string(position) + "/" + std::to_string(LevelReward::kBarLength));
 }
 
 void LobbyEffect::SpawnBoxPropEffect(GameObject* from) {

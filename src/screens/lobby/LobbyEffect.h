@@ -28,8 +28,9 @@ class LobbyEffect : public Component {
   HOTEL_FIELDS(progressNumber, boxProp, likeProp, progressBar, halfBox, boxSprite, flyLayer)
 
   void InitProgressBar();
-  // The bar's text for `passedLevels` (the fill follows the flying box).
-  void ShowProgress(int passedLevels);
+  // The bar's text for `passedLevels` (the fill follows the flying box); a bar that the
+  // level has just filled reads full ("10/10") until it starts again.
+  void ShowProgress(int passedLevels, bool justPassed = false);
   void SpawnBoxPropEffect(GameObject* from);
   // Pops the level number; at the top of the pop it turns to `next` (or "Coming soon"
   // when `next` is already won).

@@ -450,10 +450,15 @@ Routine LobbyState::DelayReward(Ref<LobbyState> self, LevelData passed, int coin
     bar->IncreaseCoinEffect(from, coins, coinsBefore);
     bar->IncreaseHeartEffect(from, 1);
   }
+  if (self->playBtn)
+    screen_tools::ShowMessagePopup(self->messagePopup.Get(), self->playBtn->gameObject(),
+                                   Localization::Format(Localization::Get("level_reward_note",
+                                                                          "Level {0} done: +{1} coins"),
+                                                        {std::to_string(passed.id), std::to_string(coins)}));
   if (auto* bus = MessageManager::Instance()) bus->SendMessageWithDelay(Message(PellMessageType::OnDataChange), 1);
   if (self->lobbyEffect_) {
     self->lobbyEffect_->SpawnBoxPropEffect(from);
-    self->lobbyEffect_->ShowProgress(n);
+    self->lobbyEffect_->ShowProgress(n, true);
     if (next && next->chapter == worldIndex) self->lobbyEffect_->IncreaseLevel(self->levelText.Get(), *next);
   }
   if (GameObject* zone = self->activeZone())
@@ -464,8 +469,7 @@ Routine LobbyState::DelayReward(Ref<LobbyState> self, LevelData passed, int coin
   if (!box) {
     if (holder) Destroy(holder.Get());
   } else {
-    GameObject* parent = self->popupLayer ? self->popupLayer.Get() : &self->gameObject();
-    BoxRewardPanel::Spawn(self->rewardPanelPrefab.Get(), parent, *box, [holder] {
+    BoxRewardPanel::Show(self->subStateMachine.Get(), *box, [holder] {
       if (holder) Destroy(holder.Get());
     });
   }

@@ -30,8 +30,8 @@ struct BoxReward;
 //   SubCanvas/PlayPanelState/Panel/Boosts/MoveSpeed|WorkSpeed|DoubleCoin
 //   SubCanvas/RefillEnergyState/Panel/GemButton, .../CloseButton
 //   SubCanvas/SelectHotelState/Panel/Hotels/Hotel<N>, .../CloseButton
-//   SubCanvas/NewHotelState/Panel/NextButton, SubCanvas/ComingSoonState/Panel/OkButton
-//   PopupCanvas/Popups/BoxRewardPanel/Panel/ClaimButton      the progress box
+//   SubCanvas/NewHotelState/Panel/ContinueButton, SubCanvas/ComingSoonState/Panel/OkButton
+//   SubCanvas/BoxRewardState/Panel/ClaimButton               the progress box
 //   SubCanvas/<screen>/Panel/OkButton                        closes a coming-soon screen
 //
 // The lobby between levels: the shown hotel's map, the play button with the next
@@ -68,14 +68,14 @@ class LobbyState : public ScreenState {
   Ref<Template> popupHolder;
   Ref<Template> autoChangeWorld;
   Ref<Template> suggestPlayTut;
-  Ref<Template> rewardPanelPrefab;
   Ref<GameObject> popupLayer;  // where queued pop-ups and panels are created
+  Ref<Template> messagePopup;  // the short note of what the level paid
   AudioClip musicClip;
 
   HOTEL_FIELDS_WITH_BASE(ScreenState, worlds, worldCanvas, levelText, playBtn, playIcons, playColors, progressNumber,
                          subStateMachine, fog, blockRayCast, switchWorldBtn, upgradeBtn, freeGemBtn, houseAdIcon,
                          newVerNoti, leftSideBtns, leftSideArrowUp, leftSideArrowDown, leftSideBg, popupHolder,
-                         autoChangeWorld, suggestPlayTut, rewardPanelPrefab, popupLayer, musicClip)
+                         autoChangeWorld, suggestPlayTut, popupLayer, messagePopup, musicClip)
 
   // The lobby of the loaded scenes, or null.
   static LobbyState* Find();

@@ -26,6 +26,7 @@ void PlayPanelState::OnEnter() {
     screen_tools::SetText(objectiveText.Get(), std::to_string(level->objective));
     for (std::size_t i = 0; i < conditions.size(); ++i)
       screen_tools::SetActive(conditions[i].Get(), screen_tools::ListsCondition(*level, static_cast<int>(i)));
+    screen_tools::SetActive(conditionsCaption.Get(), !level->conditions.empty());
   }
   AudioOut::Play(openClip);
   if (auto* bar = CurrencyState::TryInstance()) bar->ChangeState("", true);

@@ -25,6 +25,7 @@ class PlayPanelState : public ScreenState {
   Ref<Text> levelText;
   Ref<Text> difficultyText;
   std::vector<Ref<GameObject>> conditions;  // one marker per condition id
+  Ref<GameObject> conditionsCaption;        // hidden for a level without conditions
   Ref<Image> objectiveIcon;
   Ref<Image> titleBanner;
   std::vector<std::string> objectiveSprites;  // by objective id
@@ -33,7 +34,7 @@ class PlayPanelState : public ScreenState {
   AudioClip openClip;
   Ref<Template> messagePopup;
 
-  HOTEL_FIELDS_WITH_BASE(ScreenState, objectiveText, levelText, difficultyText, conditions, objectiveIcon, titleBanner,
+  HOTEL_FIELDS_WITH_BASE(ScreenState, objectiveText, levelText, difficultyText, conditions, conditionsCaption, objectiveIcon, titleBanner,
                          objectiveSprites, titleBanners, titleColors, openClip, messagePopup)
 
   void OnClickPlay();

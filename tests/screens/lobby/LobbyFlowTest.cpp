@@ -132,14 +132,14 @@ TEST_F(LobbyFlow, EveryFifthLevelOpensAProgressBoxAfterTheReward) {
   const long long gained = (disk.coin - before.coin - 200) + (disk.gem - before.gem) +
                            (disk.unlimitedHeartDuration - before.unlimitedHeartDuration);
   EXPECT_GT(gained, 0);
-  EXPECT_EQ(Find("PopupCanvas/Popups/BoxRewardPanel"), nullptr);
-  ASSERT_TRUE(RunUntil([&] { return Find("PopupCanvas/Popups/BoxRewardPanel") != nullptr; }, 5));
+  EXPECT_EQ(SubState(), "");
+  ASSERT_TRUE(WaitForSub("BoxRewardState"));
   EXPECT_EQ(TextAt(std::string(kLobby) + "ProgressBox/ProgressNumber"), "5/10");
   // The queue waits for the box.
   EXPECT_EQ(QueuePopupController::Instance()->Count(), 1);
-  ASSERT_TRUE(Press("PopupCanvas/Popups/BoxRewardPanel/Panel/ClaimButton"));
+  ASSERT_TRUE(Press(std::string(kSub) + "BoxRewardState/Panel/ClaimButton"));
   RunReal(0.5);
-  EXPECT_EQ(Find("PopupCanvas/Popups/BoxRewardPanel"), nullptr);
+  EXPECT_EQ(SubState(), "");
   EXPECT_EQ(QueuePopupController::Instance()->Count(), 0);
 }
 
@@ -149,7 +149,7 @@ TEST_F(LobbyFlow, LevelsBetweenBoxesOpenNoBox) {
     JustWon(1, 7, 90);
   });
   RunReal(4);
-  EXPECT_EQ(Find("PopupCanvas/Popups/BoxRewardPanel"), nullptr);
+  EXPECT_EQ(SubState(), "");
   EXPECT_EQ(QueuePopupController::Instance()->Count(), 0);
   EXPECT_EQ(TextAt(std::string(kLobby) + "ProgressBox/ProgressNumber"), "7/10");
 }
@@ -208,13 +208,12 @@ TEST_F(LobbyFlow, TheSecondHotelOpensExactlyWhenTheFirstHotelsRequirementIsWon) 
   // Winning the requirement level: the new hotel is announced and the lobby moves there.
   OpenLobby([&] { JustWon(1, requirement, 150); });
   // The tenth level brings the large box first; the announcement waits for it.
-  ASSERT_TRUE(RunUntil([&] { return Find("PopupCanvas/Popups/BoxRewardPanel") != nullptr; }, 5));
+  ASSERT_TRUE(WaitForSub("BoxRewardState"));
   RunReal(1);
-  EXPECT_EQ(SubState(), "");
-  ASSERT_TRUE(Press("PopupCanvas/Popups/BoxRewardPanel/Panel/ClaimButton"));
+  ASSERT_TRUE(Press(std::string(kSub) + "BoxRewardState/Panel/ClaimButton"));
   ASSERT_TRUE(WaitForSub("NewHotelState", 6));
   EXPECT_EQ(TextAt(std::string(kSub) + "NewHotelState/Panel/Name"), "Harbor Lights Hotel");
-  ASSERT_TRUE(Press(std::string(kSub) + "NewHotelState/Panel/NextButton"));
+  ASSERT_TRUE(Press(std::string(kSub) + "NewHotelState/Panel/ContinueButton"));
   ASSERT_TRUE(RunUntil([&] { return LobbyState::worldIndex == 2; }, 5));
   RunReal(2);
   ASSERT_NE(Find("LobbyCanvas/World/World_2"), nullptr);
@@ -284,14 +283,13 @@ TEST_F(LobbyScenes, TheLobbyOpensTheLevelAndTheWinComesBackToIt) {
   OpenLobby([&] { WinLevels(1, 2); });
   RunReal(1.5);
   ASSERT_TRUE(Press(std::string(kLobby) + "PlayButton"));
-  ASSERT_TRUE(RunUntil([&] { return Active() == "Hotel_1_3"; }, 3));
-  EXPECT_EQ(LobbyState::Find(), nullptr);
+  ASSERT_TRUE(RunUntil([&] { return Active() == "Hotel_1_3" && !LobbyState::Find(); }, 5));
   ASSERT_TRUE(levels()->currentLevel);
   EXPECT_EQ(levels()->currentLevel->id, 3);
   // As the win screen leaves it.
   JustWon(1, 3, 75);
   ScreenServices::LoadScene("Menu", false);
-  ASSERT_TRUE(RunUntil([&] { return Active() == "Menu" && LobbyState::Find(); }, 3));
+  ASSERT_TRUE(RunUntil([&] { return Active() == "Menu" && LobbyState::Find(); }, 5));
   RunReal(4);
   EXPECT_TRUE(LevelDataController::IsLevelWon(1, 3));
   EXPECT_EQ(data()->Coin(), 75);

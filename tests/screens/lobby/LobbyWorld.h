@@ -9,6 +9,7 @@
 
 #include "content/SceneLoader.h"
 #include "core/MessageManager.h"
+#include "core/SceneController.h"
 #include "data/DataController.h"
 #include "data/HotelDataController.h"
 #include "data/LevelDataController.h"
@@ -81,6 +82,15 @@ class LobbyWorld : public ::testing::Test {
     ASSERT_TRUE(engine->Scenes().LoadSceneNow("Boot"));
     for (int i = 0; i < 600 && !(data() && data()->gameData); ++i) Frames(1);
     ASSERT_TRUE(data() && data()->gameData);
+    // The boot flow goes on to the splash; the lobby opens once it is there, as the
+    // splash's play button would open it.
+    ASSERT_TRUE(RunUntil(
+        [&] {
+          Scene* s = engine->Scenes().GetActiveScene();
+          auto* flow = SceneController::TryInstance();
+          return s && s->name() == "Splash" && flow && !flow->IsChanging();
+        },
+        10));
   }
 
   // Boots when needed, lets `prepare` set the save and the level flow up, then opens

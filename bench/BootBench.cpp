@@ -1,0 +1,79 @@
+// Start-up: a level from nothing to its first frame (what a fresh hotel-sim process
+// does), with the navigation mesh read from the baked file beside building it, and the
+// level scene built from its files.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/common/LevelRunner.h"
+#include "content/SceneLoader.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/navigation/NavMesh.h"
+#include "platform/navigation/NavigationSystem.h"
+
+namespace hotel::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The shipped assets without the baked meshes, so that every start builds its mesh.
+const fs::path& AssetsWithoutBakes() {
+  static const fs::path dir = [] {
+    fs::path d = fs::temp_directory_path() / "hotel-bench-unbaked-assets";
+    fs::remove_all(d);
+    fs::copy(HOTEL_SOURCE_ASSETS, d, fs::copy_options::recursive);
+    fs::remove_all(NavMeshSurface::BakedFolder(d));
+    return d;
+  }();
+  return dir;
+}
+
+void StartLevel(benchmark::State& state, const fs::path& assets) {
+  Log::SetQuiet(true);
+  auto sink = Log::SetSink([](LogLevel, std::string_view) {});
+  for (auto _ : state) {
+    NavMesh::ForgetReused();  // as in a new process
+    SimOptions o;
+    o.chapter = static_cast<int>(state.range(0));
+    o.level = 20;
+    o.assets = assets;
+    LevelRunner runner(o);
+    std::string error;
+    if (!runner.Setup(&error)) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+  }
+  Log::SetSink(sink);
+}
+
+void BM_StartToFirstFrameMeshBuilt(benchmark::State& state) { StartLevel(state, AssetsWithoutBakes()); }
+BENCHMARK(BM_StartToFirstFrameMeshBuilt)->ArgName("hotel")->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
+
+void BM_StartToFirstFrameMeshBaked(benchmark::State& state) { StartLevel(state, HOTEL_SOURCE_ASSETS); }
+BENCHMARK(BM_StartToFirstFrameMeshBaked)->ArgName("hotel")->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
+
+// The level scene's objects built from the scene and template files (not activated).
+void BM_SceneBuildFromFiles(benchmark::State& state) {
+  Log::SetQuiet(true);
+  EngineOptions eo;
+  Engine engine(eo);
+  SceneLoader::Install(engine);
+  const std::string name = "Hotel_" + std::to_string(state.range(0)) + "_20";
+  for (auto _ : state) {
+    Scene scene(name);
+    if (!SceneLoader::Build(name, scene)) {
+      state.SkipWithError("the scene could not be built");
+      break;
+    }
+    benchmark::DoNotOptimize(scene.roots().size());
+  }
+}
+BENCHMARK(BM_SceneBuildFromFiles)->ArgName("hotel")->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace hotel::app

@@ -1,0 +1,58 @@
+#include "gameplay/GuestLine.h"
+
+#include <algorithm>
+
+#include "gameplay/CharacterBase.h"
+#include "gameplay/CustomerController.h"
+#include "platform/Engine.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavigationSystem.h"
+
+namespace hotel {
+
+bool ListHolds(const GuestList& list, const CustomerController* guest) {
+  return guest && std::any_of(list.begin(), list.end(), [guest](const Ref<CustomerController>& g) { return g.Get() == guest; });
+}
+
+bool RemoveFromList(GuestList& list, const CustomerController* guest) {
+  auto it = std::find_if(list.begin(), list.end(), [guest](const Ref<CustomerController>& g) { return g.Get() == guest; });
+  if (it == list.end()) return false;
+  list.erase(it);
+  return true;
+}
+
+void DropGone(GuestList& list) {
+  std::erase_if(list, [](const Ref<CustomerController>& g) { return !g; });
+}
+
+GuestLine::Sent* GuestLine::SentEntry(const CustomerController* guest) {
+  Sent* free = nullptr;
+  for (Sent& s : sent_) {
+    const CustomerController* g = s.guest.Get();
+    if (g == guest) return &s;
+    // A guest that left the line, or is gone, gives its entry up.
+    if (!free && (!g || !Contains(g))) free = &s;
+  }
+  if (!free) free = &sent_.emplace_back();
+  free->guest = const_cast<CustomerController*>(guest);
+  free->meshVersion = 0;
+  return free;
+}
+
+void GuestLine::SendTo(CustomerController* guest, Vec3 place, float radius) {
+  if (!guest || !Engine::HasCurrent()) return;
+  NavMeshAgent* agent = guest->navAgent.Get();
+  const std::uint64_t mesh = NavigationSystem::Of(Engine::Current())->MeshVersion();
+  Sent* s = SentEntry(guest);
+  if (s->meshVersion == mesh && s->place == place && agent && agent->hasDestination() &&
+      agent->destination() == s->destination)
+    return;
+  Vec3 onMesh;
+  if (!CharacterBase::SampleNavPosition(place, radius, onMesh)) return;
+  CharacterBase::SetAgentDestination(agent, onMesh);
+  s->place = place;
+  s->meshVersion = mesh;
+  s->destination = agent ? agent->destination() : Vec3{};
+}
+
+}  // namespace hotel
