@@ -93,14 +93,44 @@ std::unique_ptr<SqliteStorage> SqliteStorage::Open(const std::filesystem::path& 
     s->Exec("PRAGMA synchronous=NORMAL");
     s->Exec("PRAGMA foreign_keys=ON");
     if (!s->Migrate(error)) return nullptr;
+    s->Exec("PRAGMA wal_autocheckpoint=0");
   } catch (const std::exception& e) {
     if (error) *error = e.what();
     return nullptr;
   }
+  s->checkpointer_ = std::thread([raw = s.get(), file] { raw->CheckpointLoop(file); });
   return s;
 }
 
+void SqliteStorage::CheckpointLoop(std::filesystem::path file) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    // Without it the log only grows; fall back to checkpoints in the writes.
+    std::lock_guard lock(mutex_);
+    Exec("PRAGMA wal_autocheckpoint=1000");
+    return;
+  }
+  sqlite3_busy_timeout(db, 100);
+  std::unique_lock lock(checkpointMutex_);
+  while (!checkpointWake_.wait_for(lock, std::chrono::milliseconds(500), [&] { return stopping_; })) {
+    lock.unlock();
+    // Passive: copies what no reader needs and never blocks a writer.
+    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    lock.lock();
+  }
+  sqlite3_close(db);
+}
+
 SqliteStorage::~SqliteStorage() {
+  if (checkpointer_.joinable()) {
+    {
+      std::lock_guard lock(checkpointMutex_);
+      stopping_ = true;
+    }
+    checkpointWake_.notify_all();
+    checkpointer_.join();
+  }
   statements_.clear();
   if (db_) sqlite3_close(db_);
 }

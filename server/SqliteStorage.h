@@ -1,7 +1,9 @@
 #pragma once
 #include <filesystem>
 #include <memory>
+#include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <string>
 
 #include "Storage.h"
@@ -48,8 +50,15 @@ class SqliteStorage final : public Storage {
   void Exec(const char* sql);
   bool InsertEvent(const EventRecord& event);  // under the lock
 
+  void CheckpointLoop(std::filesystem::path file);
+
   sqlite3* db_ = nullptr;
   std::mutex mutex_;
+  // Checkpoints run on their own connection and thread, so no request waits for one.
+  std::mutex checkpointMutex_;
+  std::condition_variable checkpointWake_;
+  bool stopping_ = false;
+  std::thread checkpointer_;
   std::map<const char*, std::unique_ptr<Statement>> statements_;
 };
 
