@@ -37,6 +37,7 @@ void StartLevel(benchmark::State& state, const fs::path& assets) {
   auto sink = Log::SetSink([](LogLevel, std::string_view) {});
   for (auto _ : state) {
     NavMesh::ForgetReused();  // as in a new process
+    SceneLoader::ForgetComposed();
     SimOptions o;
     o.chapter = static_cast<int>(state.range(0));
     o.level = 20;
@@ -74,6 +75,25 @@ void BM_SceneBuildFromFiles(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SceneBuildFromFiles)->ArgName("hotel")->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
+
+// The same build as a process's first, its files parsed and composed each time.
+void BM_SceneBuildFromFilesFirstInProcess(benchmark::State& state) {
+  Log::SetQuiet(true);
+  EngineOptions eo;
+  Engine engine(eo);
+  SceneLoader::Install(engine);
+  const std::string name = "Hotel_" + std::to_string(state.range(0)) + "_20";
+  for (auto _ : state) {
+    SceneLoader::ForgetComposed();
+    Scene scene(name);
+    if (!SceneLoader::Build(name, scene)) {
+      state.SkipWithError("the scene could not be built");
+      break;
+    }
+    benchmark::DoNotOptimize(scene.roots().size());
+  }
+}
+BENCHMARK(BM_SceneBuildFromFilesFirstInProcess)->ArgName("hotel")->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace hotel::app

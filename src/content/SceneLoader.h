@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,11 @@ class SceneLoader {
   static bool Build(const std::string& name, Scene& scene);
   // The fully composed description of a scene (base, objects, overrides), or null JSON.
   static Json Compose(const std::string& name, std::vector<std::string>* errors);
+  // The same, shared: composed once per process and kept while its files read the same,
+  // so building a scene again parses nothing. Null when there is no such scene.
+  static std::shared_ptr<const Json> ComposeShared(const std::string& name, std::vector<std::string>* errors);
+  // Drops what ComposeShared kept (benchmarks of a fresh process).
+  static void ForgetComposed();
 };
 
 }  // namespace hotel

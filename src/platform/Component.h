@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "platform/Object.h"
@@ -24,9 +25,10 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void FixedUpdate() {}
-  virtual void LateUpdate() {}
+  // The defaults mark the component as lacking the hook, so the frame stops visiting it.
+  virtual void Update() { lacksHooks_ |= kLacksUpdate; }
+  virtual void FixedUpdate() { lacksHooks_ |= kLacksFixedUpdate; }
+  virtual void LateUpdate() { lacksHooks_ |= kLacksLateUpdate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -60,6 +62,11 @@ class Component : public Object {
   bool destroyed_ = false;     // OnDestroy delivered
   bool destroyQueued_ = false;
   std::size_t enabledIndex_ = static_cast<std::size_t>(-1);
+  // Places in the engine's per-hook lists (start, fixed update, update, late update).
+  static constexpr std::uint8_t kLacksFixedUpdate = 1, kLacksUpdate = 2, kLacksLateUpdate = 4;
+  std::uint8_t lacksHooks_ = 0;
+  std::size_t hookIndex_[4] = {static_cast<std::size_t>(-1), static_cast<std::size_t>(-1),
+                               static_cast<std::size_t>(-1), static_cast<std::size_t>(-1)};
 };
 
 }  // namespace hotel

@@ -36,10 +36,30 @@ Engine::~Engine() {
 Engine& Engine::Current() { return *currentEngine; }
 bool Engine::HasCurrent() { return currentEngine != nullptr; }
 
+void Engine::JoinHook(Hook hook, Component* c) {
+  HookList& h = hooks_[hook];
+  c->hookIndex_[hook] = h.components.size();
+  h.components.push_back(c);
+}
+
+void Engine::LeaveHook(Hook hook, Component* c) {
+  HookList& h = hooks_[hook];
+  const std::size_t at = c->hookIndex_[hook];
+  if (at < h.components.size() && h.components[at] == c) {
+    h.components[at] = nullptr;
+    ++h.holes;
+  }
+  c->hookIndex_[hook] = static_cast<std::size_t>(-1);
+}
+
 void Engine::RegisterEnabled(Component* c) {
   c->enabledIndex_ = enabled_.size();
   enabled_.push_back(c);
   index_.Added(c);
+  if (!c->started_) JoinHook(kHookStart, c);
+  if (!(c->lacksHooks_ & Component::kLacksFixedUpdate)) JoinHook(kHookFixedUpdate, c);
+  if (!(c->lacksHooks_ & Component::kLacksUpdate)) JoinHook(kHookUpdate, c);
+  if (!(c->lacksHooks_ & Component::kLacksLateUpdate)) JoinHook(kHookLateUpdate, c);
 }
 
 void Engine::UnregisterEnabled(Component* c) {
@@ -49,9 +69,17 @@ void Engine::UnregisterEnabled(Component* c) {
     index_.Removed(c);
   }
   c->enabledIndex_ = static_cast<std::size_t>(-1);
+  for (int h = 0; h < kHookCount; ++h) LeaveHook(static_cast<Hook>(h), c);
 }
 
 void Engine::CompactEnabled() {
+  for (int h = 0; h < kHookCount; ++h) {
+    HookList& list = hooks_[h];
+    if (list.holes == 0) continue;
+    std::erase(list.components, nullptr);
+    for (std::size_t i = 0; i < list.components.size(); ++i) list.components[i]->hookIndex_[h] = i;
+    list.holes = 0;
+  }
   if (holes_ == 0) return;
   std::erase(enabled_, nullptr);
   for (std::size_t i = 0; i < enabled_.size(); ++i) enabled_[i]->enabledIndex_ = i;
@@ -84,9 +112,14 @@ void Engine::Frame(double realDelta) {
       clock_.fixedAccumulator -= Time::kFixedDeltaTime;
       stepped += Time::kFixedDeltaTime;
       clock_.gameTime = frameStartGame + std::min(stepped, gameDelta);
-      const std::size_t n = enabled_.size();
+      // Walked by index over the entries present now: hooks may enable more.
+      auto& fixed = hooks_[kHookFixedUpdate].components;
+      const std::size_t n = fixed.size();
       for (std::size_t i = 0; i < n; ++i)
-        if (Component* c = enabled_[i]; c && c->started_) c->FixedUpdate();
+        if (Component* c = fixed[i]; c && c->started_) {
+          c->FixedUpdate();
+          if (c->lacksHooks_ & Component::kLacksFixedUpdate) LeaveHook(kHookFixedUpdate, c);
+        }
       for (std::size_t k = 0; k < systems_.size(); ++k) systems_[k]->OnFixedStep();
     }
     clock_.inFixedStep = false;
@@ -94,14 +127,22 @@ void Engine::Frame(double realDelta) {
   clock_.gameTime = frameStartGame + gameDelta;
 
   {
-    const std::size_t n = enabled_.size();
-    for (std::size_t i = 0; i < n; ++i)
-      if (Component* c = enabled_[i]; c && !c->started_) {
+    // Both counts are taken before any Start: what Start enables waits for the next frame.
+    auto& starting = hooks_[kHookStart].components;
+    auto& updating = hooks_[kHookUpdate].components;
+    const std::size_t nStart = starting.size();
+    const std::size_t nUpdate = updating.size();
+    for (std::size_t i = 0; i < nStart; ++i)
+      if (Component* c = starting[i]; c && !c->started_) {
         c->started_ = true;
+        LeaveHook(kHookStart, c);
         c->Start();
       }
-    for (std::size_t i = 0; i < n; ++i)
-      if (Component* c = enabled_[i]; c && c->started_) c->Update();
+    for (std::size_t i = 0; i < nUpdate; ++i)
+      if (Component* c = updating[i]; c && c->started_) {
+        c->Update();
+        if (c->lacksHooks_ & Component::kLacksUpdate) LeaveHook(kHookUpdate, c);
+      }
   }
 
   routines_.ResumeFrameWaits();
@@ -111,9 +152,13 @@ void Engine::Frame(double realDelta) {
     systems_[i]->OnAnimate(static_cast<float>(gameDelta), static_cast<float>(realDelta));
 
   {
-    const std::size_t n = enabled_.size();
+    auto& late = hooks_[kHookLateUpdate].components;
+    const std::size_t n = late.size();
     for (std::size_t i = 0; i < n; ++i)
-      if (Component* c = enabled_[i]; c && c->started_) c->LateUpdate();
+      if (Component* c = late[i]; c && c->started_) {
+        c->LateUpdate();
+        if (c->lacksHooks_ & Component::kLacksLateUpdate) LeaveHook(kHookLateUpdate, c);
+      }
   }
 
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnDraw();

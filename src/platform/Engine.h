@@ -118,6 +118,17 @@ class Engine {
  private:
   void FlushDestroyQueue();
   void CompactEnabled();
+  // Enabled components that still need a hook, each list in the order of enabled_:
+  // the frame walks only these. A component leaves a list once it is started (start)
+  // or once it shows it lacks the hook (the others).
+  enum Hook { kHookStart, kHookFixedUpdate, kHookUpdate, kHookLateUpdate, kHookCount };
+  struct HookList {
+    std::vector<Component*> components;
+    std::size_t holes = 0;
+  };
+  void JoinHook(Hook hook, Component* c);
+  void LeaveHook(Hook hook, Component* c);
+  HookList hooks_[kHookCount];
   EngineOptions options_;
   ClockState clock_;
   RandomGenerator rng_;

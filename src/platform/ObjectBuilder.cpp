@@ -80,8 +80,7 @@ std::unique_ptr<GameObject> ObjectBuilder::Make(const Json& d, GameObject* root,
         for (auto& c : obj->components()) {
           if (!entry) break;
           if (!entry->isType(*c)) continue;
-          overrides_.push_back(fields);
-          pending_.push_back({c.get(), entry, nullptr, ownRoot});
+          pending_.push_back({c.get(), entry, &fields, ownRoot});
           found = true;
           break;
         }
@@ -127,9 +126,8 @@ std::unique_ptr<GameObject> ObjectBuilder::Make(const Json& d, GameObject* root,
 }
 
 void ObjectBuilder::ApplyFields(GameObject* treeRoot, Scene* scene) {
-  std::size_t overrideIndex = 0;
   for (auto& p : pending_) {
-    const Json& fields = p.fields ? *p.fields : overrides_[overrideIndex++];
+    const Json& fields = *p.fields;
     BuildContext ctx(p.root ? p.root : treeRoot, scene, templates_);
     JsonReadReport report;
     report.listMissing = false;
@@ -146,14 +144,12 @@ void ObjectBuilder::ApplyFields(GameObject* treeRoot, Scene* scene) {
       if (auto k = fields.find("keepAcrossScenes"); k != fields.end() && k->is_boolean()) single->keepAcrossScenes = k->get<bool>();
   }
   pending_.clear();
-  overrides_.clear();
 }
 
 std::unique_ptr<GameObject> ObjectBuilder::BuildTree(const Json& description) {
   auto root = Make(description, nullptr, 0);
   if (root) ApplyFields(root.get(), nullptr);
   pending_.clear();
-  overrides_.clear();
   return root;
 }
 

@@ -41,7 +41,7 @@ class ObjectBuilder {
   struct Pending {
     Component* component;
     const ComponentRegistry::Entry* entry;
-    const Json* fields;
+    const Json* fields;  // inside the description being built, which outlives the build
     GameObject* root;
   };
   std::unique_ptr<GameObject> Make(const Json& d, GameObject* root, int depth);
@@ -50,7 +50,6 @@ class ObjectBuilder {
   const ComponentRegistry& registry_;
   TemplateLibrary* templates_;
   std::vector<Pending> pending_;
-  std::vector<Json> overrides_;  // keeps override objects alive while fields are applied
   std::vector<std::string> errors_;
   std::size_t built_ = 0;
 };

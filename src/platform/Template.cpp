@@ -10,7 +10,7 @@ namespace hotel {
 
 std::unique_ptr<GameObject> Template::Build() {
   ObjectBuilder builder(library_->registry(), library_);
-  auto tree = builder.BuildTree(description_);
+  auto tree = builder.BuildTree(*description_);
   for (const auto& e : builder.errors()) Log::Warning("template '" + name_ + "': " + e);
   return tree;
 }
@@ -52,6 +52,12 @@ const ComponentRegistry& TemplateLibrary::registry() const {
 Template* TemplateLibrary::Add(const std::string& name, Json description) {
   auto& slot = templates_[name];
   slot = std::make_unique<Template>(name, std::move(description), this);
+  return slot.get();
+}
+
+Template* TemplateLibrary::Add(const std::string& name, std::shared_ptr<const Json> owner, const Json& description) {
+  auto& slot = templates_[name];
+  slot = std::make_unique<Template>(name, std::move(owner), description, this);
   return slot.get();
 }
 

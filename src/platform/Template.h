@@ -20,10 +20,16 @@ class TemplateLibrary;
 class Template : public Object {
  public:
   Template(std::string name, Json description, TemplateLibrary* library)
-      : name_(std::move(name)), description_(std::move(description)), library_(library) {}
+      : name_(std::move(name)),
+        owner_(std::make_shared<const Json>(std::move(description))),
+        description_(owner_.get()),
+        library_(library) {}
+  // A description inside a larger document that `owner` keeps alive.
+  Template(std::string name, std::shared_ptr<const Json> owner, const Json& description, TemplateLibrary* library)
+      : name_(std::move(name)), owner_(std::move(owner)), description_(&description), library_(library) {}
 
   const std::string& name() const { return name_; }
-  const Json& description() const { return description_; }
+  const Json& description() const { return *description_; }
   // Built on first use; inactive for ever.
   GameObject* prototype();
   // A new, active copy under `parent` (or at the root of the active scene), at `position`.
@@ -33,7 +39,8 @@ class Template : public Object {
  private:
   std::unique_ptr<GameObject> Build();
   std::string name_;
-  Json description_;
+  std::shared_ptr<const Json> owner_;
+  const Json* description_;
   TemplateLibrary* library_;
   std::unique_ptr<GameObject> prototype_;
 };
@@ -48,6 +55,7 @@ class TemplateLibrary : public EngineSystem {
   const ComponentRegistry& registry() const;
 
   Template* Add(const std::string& name, Json description);
+  Template* Add(const std::string& name, std::shared_ptr<const Json> owner, const Json& description);
   // Known or loadable from assets; null (logged) when neither.
   Template* Find(const std::string& name);
   void Clear() { templates_.clear(); }

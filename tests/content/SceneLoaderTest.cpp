@@ -4,6 +4,7 @@
 
 #include "content/SceneLoader.h"
 #include "platform/Engine.h"
+#include "platform/Scene.h"
 #include "support/TempDir.h"
 
 namespace hotel::test {
@@ -50,6 +51,35 @@ TEST_F(SceneFiles, ALevelUsesItsHotelLayoutAndItsOwnOverrides) {
   Json layout = SceneLoader::Compose("Hotel_1_7", nullptr);
   ASSERT_TRUE(layout.is_object()) << "a level without a file of its own uses the layout";
   EXPECT_EQ(layout["objects"][0]["children"][0]["components"][0]["width"], 2);
+}
+
+TEST_F(SceneFiles, ScenesBuiltAgainFollowTheirFilesAsTheyAreNow) {
+  Start();
+  EXPECT_TRUE(SceneLoader::Compose("Hotel_1_2", nullptr).is_null());
+  Write("Hotel_1", R"({"objects": [{"name": "Reception"}]})");
+  Write("Hotel_1_2", R"({"base": "Hotel_1", "objects": [{"name": "Extra"}]})");
+  auto names = [](const std::string& scene) {
+    Json doc = SceneLoader::Compose(scene, nullptr);
+    std::vector<std::string> out;
+    if (doc.is_object())
+      for (const auto& o : doc["objects"]) out.push_back(o.value("name", ""));
+    return out;
+  };
+  EXPECT_EQ(names("Hotel_1_2"), (std::vector<std::string>{"Reception", "Extra"})) << "a file that was missing is read";
+  EXPECT_EQ(names("Hotel_1_2"), (std::vector<std::string>{"Reception", "Extra"}));
+  Write("Hotel_1", R"({"objects": [{"name": "Lobby"}]})");
+  EXPECT_EQ(names("Hotel_1_2"), (std::vector<std::string>{"Lobby", "Extra"})) << "a changed base is read again";
+
+  // Another assets folder with a scene of the same name gives that folder's scene.
+  TempDir other;
+  std::filesystem::create_directories(other.path() / "scenes");
+  std::ofstream(other.path() / "scenes" / "Hotel_1_2.json") << R"({"objects": [{"name": "Elsewhere"}]})";
+  engine.reset();
+  engine = std::make_unique<Engine>(EngineOptions{1, other.path(), {}});
+  EXPECT_EQ(names("Hotel_1_2"), (std::vector<std::string>{"Elsewhere"}));
+  Scene scene("Hotel_1_2");
+  ASSERT_TRUE(SceneLoader::Build("Hotel_1_2", scene));
+  EXPECT_NE(scene.Find("Elsewhere"), nullptr);
 }
 
 TEST_F(SceneFiles, MissingDamagedOrCircularFilesGiveNoScene) {

@@ -66,6 +66,37 @@ TEST_F(ObjectModel, HooksRunInTheEngineOrder) {
   EXPECT_EQ(j.Take(), (Lines{"b.Update"}));
 }
 
+// Has Start and LateUpdate of its own but no Update.
+class LateOnly : public Component {
+ public:
+  Journal* journal = nullptr;
+  std::string label;
+  void Start() override { journal->Add(label + ".Start"); }
+  void LateUpdate() override { journal->Add(label + ".LateUpdate"); }
+};
+
+TEST_F(ObjectModel, EachHookFollowsEnablingOrderWhicheverHooksAComponentHas) {
+  AddRecorder(Make("a"), "a");
+  auto* late = Make("late")->AddComponent<LateOnly>();
+  late->journal = &j;
+  late->label = "l";
+  auto* b = Make("b");
+  AddRecorder(b, "b");
+  Frames(2);
+  EXPECT_EQ(j.Take(), (Lines{"a.Start", "l.Start", "b.Start", "a.Update", "b.Update", "l.LateUpdate", "a.Update",
+                             "b.Update", "l.LateUpdate"}));
+  // Enabled again, a component goes to the end of every hook it has.
+  late->SetEnabled(false);
+  late->SetEnabled(true);
+  b->SetActive(false);
+  b->SetActive(true);
+  j.Take();
+  auto* c = Make("c");
+  AddRecorder(c, "c");
+  Frames(1);
+  EXPECT_EQ(j.Take(), (Lines{"c.Start", "a.Update", "b.Update", "c.Update", "l.LateUpdate"}));
+}
+
 TEST_F(ObjectModel, DisabledComponentIsAwakenedButNotEnabled) {
   auto* o = Make("a");
   o->SetActive(false);

@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include "platform/physics/Collider2D.h"
 
 namespace hotel {
@@ -10,6 +12,15 @@ class BoxCollider2D : public Collider2D {
   HOTEL_FIELDS_WITH_BASE(Collider2D, size)
 
   Shape2D WorldShape() const override;
+
+ private:
+  // The last shape with what it was made from: most boxes stand still between steps.
+  struct Made {
+    Placement at;
+    Vec2 offset, size;
+    Shape2D shape;
+  };
+  mutable std::optional<Made> made_;
 };
 
 }  // namespace hotel

@@ -19,13 +19,9 @@ void Collider2D::OnDisable() {
   serial_ = 0;
 }
 
-Vec2 Collider2D::TransformPoint(Vec2 local) const {
+Collider2D::Placement Collider2D::CurrentPlacement() const {
   const Transform& t = transform();
-  const Vec3 p = t.position();
-  const Vec3 s = t.lossyScale();
-  // A turn about the vertical axis foreshortens x; 180 degrees mirrors it.
-  const float c = std::cos(t.rotationY() * 3.14159265358979f / 180.f);
-  return {p.x + c * local.x * s.x, p.y + local.y * s.y};
+  return {t.position(), t.lossyScale(), std::cos(t.rotationY() * 3.14159265358979f / 180.f)};
 }
 
 float Collider2D::TransformLength(float local) const {

@@ -26,8 +26,18 @@ class Collider2D : public Component {
   void OnDisable() final;
 
  protected:
+  // Where the transform puts the object's plane, read once for all points of a shape.
+  struct Placement {
+    Vec3 position;
+    Vec3 scale;
+    float foreshortening;  // a turn about the vertical axis shortens x; 180 degrees mirrors it
+    Vec2 Point(Vec2 local) const {
+      return {position.x + foreshortening * local.x * scale.x, position.y + local.y * scale.y};
+    }
+  };
+  Placement CurrentPlacement() const;
   // A local point of the object's plane in world space.
-  Vec2 TransformPoint(Vec2 local) const;
+  Vec2 TransformPoint(Vec2 local) const { return CurrentPlacement().Point(local); }
   // A local length in world space: the larger of the two scales.
   float TransformLength(float local) const;
 

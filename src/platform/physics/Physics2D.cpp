@@ -13,6 +13,7 @@ Physics2D::Physics2D() {
   // Room for a busy level's colliders and contacts, so that steps reuse memory.
   constexpr std::size_t kTypical = 128;
   items_.reserve(kTypical);
+  order_.reserve(kTypical);
   now_.reserve(kTypical);
   contacts_.reserve(kTypical);
   entered_.reserve(kTypical);
@@ -72,16 +73,34 @@ void Physics2D::OnFixedStep() {
     items_.push_back({c, e.serial, &c->gameObject(), c->WorldShape()});
   }
 
-  // Pairs overlapping now, generated in ascending (serialA, serialB) order.
-  now_.clear();
+  // Pairs overlapping now. A sweep over the shapes ordered by their left edge only
+  // tests pairs whose bounds meet along x (the narrow test rejects the others anyway);
+  // the pairs found are then put in ascending (serialA, serialB) order.
+  order_.clear();
   for (std::size_t i = 0; i < items_.size(); ++i)
-    for (std::size_t k = i + 1; k < items_.size(); ++k) {
-      const Item& a = items_[i];
-      const Item& b = items_[k];
+    if (!items_[i].shape.empty()) order_.push_back(static_cast<std::uint32_t>(i));
+  std::sort(order_.begin(), order_.end(), [this](std::uint32_t x, std::uint32_t y) {
+    const float ax = items_[x].shape.bounds().min.x, bx = items_[y].shape.bounds().min.x;
+    return ax < bx || (ax == bx && x < y);
+  });
+  now_.clear();
+  for (std::size_t s = 0; s < order_.size(); ++s) {
+    const Item& first = items_[order_[s]];
+    const float right = first.shape.bounds().max.x;
+    for (std::size_t t = s + 1; t < order_.size(); ++t) {
+      const Item& second = items_[order_[t]];
+      if (second.shape.bounds().min.x > right) break;
+      const bool firstLower = order_[s] < order_[t];
+      const Item& a = firstLower ? first : second;
+      const Item& b = firstLower ? second : first;
       if (!a.collider->isTrigger && !b.collider->isTrigger) continue;
       if (a.object == b.object) continue;
       if (a.shape.Overlaps(b.shape)) now_.push_back({a.collider, b.collider, a.serial, b.serial});
     }
+  }
+  std::sort(now_.begin(), now_.end(), [](const Contact& x, const Contact& y) {
+    return x.serialA < y.serialA || (x.serialA == y.serialA && x.serialB < y.serialB);
+  });
 
   // Both lists are sorted by key: a merge finds the pairs that began and ended.
   auto key = [](const Contact& c) { return std::pair(c.serialA, c.serialB); };

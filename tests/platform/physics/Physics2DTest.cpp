@@ -144,6 +144,40 @@ TEST_F(Physics2DTest, EventsFollowTheOrderCollidersWereEnabled) {
                              "guest>first enter", "second>guest enter", "guest>second enter"}));
 }
 
+TEST_F(Physics2DTest, EventsFollowEnablingOrderWhereverTheShapesLie) {
+  Listen(Area("east", 3));        // x from 2 to 4, enabled first
+  Listen(Area("west", 1.2f));     // x from 0.2 to 2.2
+  Listen(Body("guest", 2.1f));    // touches both
+  Listen(Area("far west", -10));  // touches nothing
+  Frames(3);
+  EXPECT_EQ(j.Take(), (Lines{"east>west enter", "west>east enter", "east>guest enter", "guest>east enter",
+                             "west>guest enter", "guest>west enter"}));
+}
+
+TEST_F(Physics2DTest, AMovedOrResizedBoxIsTestedWhereItIsNow) {
+  auto* parent = Make("parent");
+  auto* area = parent->CreateChild("area");
+  auto* box = area->AddComponent<BoxCollider2D>();
+  box->size = {2, 2};
+  box->isTrigger = true;
+  Listen(area);
+  Body("guest", 3);
+  Frames(3);
+  EXPECT_TRUE(j.lines.empty());
+  box->size = {8, 2};  // reaches x = 4
+  Frames(3);
+  EXPECT_EQ(j.Take(), (Lines{"area>guest enter"}));
+  box->size = {2, 2};
+  Frames(3);
+  EXPECT_EQ(j.Take(), (Lines{"area>guest exit"}));
+  parent->transform.localPosition = {3, 0, 0};  // the parent carries the box onto the guest
+  Frames(3);
+  EXPECT_EQ(j.Take(), (Lines{"area>guest enter"}));
+  box->offset = {-3, 0};
+  Frames(3);
+  EXPECT_EQ(j.Take(), (Lines{"area>guest exit"}));
+}
+
 TEST_F(Physics2DTest, ReenabledColliderEntersAgain) {
   Listen(Area("area", 0));
   auto* guest = Body("guest", 0);
