@@ -38,8 +38,6 @@ std::string Hex2(unsigned value) {
   return buffer;
 }
 
-std::string ErrnoText(int code) { return std::strerror(code); }
-
 void AppendInt32(std::string& out, std::int32_t value) {
   const auto u = static_cast<std::uint32_t>(value);
   for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((u >> shift) & 0xFF));

@@ -67,7 +67,9 @@ TEST_F(Campaign, PlaysFromANewGameLevelByLevelAndEndsWithASummary) {
     (l["result"] == "win" ? wins : losses) += 1;
     EXPECT_GT(l["virtualSeconds"].get<double>(), previous);
     previous = l["virtualSeconds"].get<double>();
-    if (l["result"] == "win") EXPECT_GT(l["coins"].get<int>(), 0) << l.dump();
+    if (l["result"] == "win") {
+      EXPECT_GT(l["coins"].get<int>(), 0) << l.dump();
+    }
   }
   EXPECT_EQ(summary["levelsWon"], wins);
   EXPECT_EQ(summary["losses"], losses);

@@ -120,7 +120,9 @@ TEST_F(SaveHistoryTest, ADamagedNewestSaveLoadsTheEarlierGenerationAndIsKept) {
     EXPECT_EQ(Wins(*w.data->gameData), 1);
     const fs::path kept = copy.path() / "data.dat.damaged-1";
     ASSERT_TRUE(fs::exists(fs::symlink_status(kept)));
-    if (regular) EXPECT_EQ(ReadBytes(kept), damaged) << "kept byte for byte";
+    if (regular) {
+      EXPECT_EQ(ReadBytes(kept), damaged) << "kept byte for byte";
+    }
     bool oneLineNamesBoth = false;
     for (const auto& line : log.lines)
       oneLineNamesBoth |= line.find(kept.string()) != std::string::npos &&

@@ -48,7 +48,9 @@ class TapsAtTheStart : public Player {
       EXPECT_EQ(TapRefusal::Count() - before, t.refusals) << t.what;
       if (t.refusals > 0) {
         EXPECT_EQ(heard.size(), static_cast<std::size_t>(1)) << t.what << ": the listener hears the refusing object";
-        if (!heard.empty()) EXPECT_EQ(heard.back(), t.tapped->name) << t.what;
+        if (!heard.empty()) {
+          EXPECT_EQ(heard.back(), t.tapped->name) << t.what;
+        }
       }
       heard.clear();
     }
