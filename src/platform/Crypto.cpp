@@ -9,19 +9,30 @@
 
 namespace hotel {
 
+namespace {
+std::string HexOf(const unsigned char* bytes, std::size_t n) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(n * 2);
+  for (std::size_t i = 0; i < n; ++i) {
+    out.push_back(kHex[bytes[i] >> 4]);
+    out.push_back(kHex[bytes[i] & 0x0F]);
+  }
+  return out;
+}
+}  // namespace
+
+std::string Crypto::SecureRandomHex(std::size_t n) {
+  const auto bytes = SecureRandomBytes(n);
+  return HexOf(bytes.data(), bytes.size());
+}
+
 std::string Crypto::Sha256Hex(std::string_view bytes) {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
   if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1)
     throw std::runtime_error("SHA-256 digest failed");
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(length * 2);
-  for (unsigned int i = 0; i < length; ++i) {
-    out.push_back(kHex[digest[i] >> 4]);
-    out.push_back(kHex[digest[i] & 0x0F]);
-  }
-  return out;
+  return HexOf(digest, length);
 }
 
 std::vector<std::uint8_t> Crypto::SecureRandomBytes(std::size_t n) {

@@ -6,16 +6,7 @@
 
 namespace hotel {
 namespace {
-std::string NewId() {
-  auto bytes = Crypto::SecureRandomBytes(16);
-  static const char* hex = "0123456789abcdef";
-  std::string s;
-  for (auto b : bytes) {
-    s += hex[b >> 4];
-    s += hex[b & 15];
-  }
-  return s;
-}
+std::string NewId() { return Crypto::SecureRandomHex(16); }
 }  // namespace
 
 std::string DeviceIdentity::Id() {

@@ -9,16 +9,7 @@
 
 namespace hotel {
 namespace {
-std::string NewKey() {
-  auto bytes = Crypto::SecureRandomBytes(16);
-  static const char* hex = "0123456789abcdef";
-  std::string s;
-  for (auto b : bytes) {
-    s += hex[b >> 4];
-    s += hex[b & 15];
-  }
-  return s;
-}
+std::string NewKey() { return Crypto::SecureRandomHex(16); }
 
 bool Retryable(long status) { return status >= 500 || status == 408 || status == 429; }
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/ui/UiActions.h"
 
+#include <charconv>
+
 namespace hotel {
 
 UiActions& UiActions::Global() {
@@ -31,6 +33,13 @@ void UiActions::InvokeAll(const std::vector<UiAction>& actions, GameObject& self
     if (!s) return;
     Invoke(action, *s);
   }
+}
+
+int UiActions::IntArgument(const std::string& argument, int fallback) {
+  int value = 0;
+  const char* end = argument.data() + argument.size();
+  auto [ptr, ec] = std::from_chars(argument.data(), end, value);
+  return ec == std::errc() && ptr == end && !argument.empty() ? value : fallback;
 }
 
 }  // namespace hotel

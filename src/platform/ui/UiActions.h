@@ -39,7 +39,15 @@ class UiActions {
       else Log::Warning("UI action " + name + ": no such component on '" + target.name + "'");
     });
   }
+  // A method of T that takes no argument.
+  template <class T>
+  void RegisterMethod(const std::string& name, void (T::*method)()) {
+    RegisterMethod<T>(name, [method](T& t, const std::string&) { (t.*method)(); });
+  }
   bool Has(const std::string& name) const { return handlers_.count(name) != 0; }
+
+  // A button's text argument as a number; `fallback` when it is not one.
+  static int IntArgument(const std::string& argument, int fallback);
 
   // Runs the action (for the element `self` when it names no target). False, with a
   // warning, when the method is unknown or the target is gone.

@@ -21,58 +21,46 @@
 namespace hotel {
 namespace {
 
-// A button's text argument as a number; `fallback` when it is not one.
-int IntArgument(const std::string& argument, int fallback) {
-  int value = 0;
-  const char* end = argument.data() + argument.size();
-  auto [ptr, ec] = std::from_chars(argument.data(), end, value);
-  return ec == std::errc() && ptr == end && !argument.empty() ? value : fallback;
-}
-
-template <class T>
-void Bind(UiActions& actions, const std::string& name, void (T::*method)()) {
-  actions.RegisterMethod<T>(name, [method](T& t, const std::string&) { (t.*method)(); });
-}
 
 void RegisterScreenActions(UiActions& a) {
-  Bind(a, "TargetState.OnClickClose", &TargetState::OnClickClose);
-  Bind(a, "PlayState.OnClickPause", &PlayState::OnClickPause);
+  a.RegisterMethod("TargetState.OnClickClose", &TargetState::OnClickClose);
+  a.RegisterMethod("PlayState.OnClickPause", &PlayState::OnClickPause);
   a.RegisterMethod<PlayState>("PlayState.OnClickMagicBtn",
-                              [](PlayState& s, const std::string& arg) { s.OnClickMagicBtn(IntArgument(arg, 0)); });
+                              [](PlayState& s, const std::string& arg) { s.OnClickMagicBtn(UiActions::IntArgument(arg, 0)); });
   a.RegisterMethod<PlayState>("PlayState.OnClickCandyBtn",
-                              [](PlayState& s, const std::string& arg) { s.OnClickCandyBtn(IntArgument(arg, 0)); });
+                              [](PlayState& s, const std::string& arg) { s.OnClickCandyBtn(UiActions::IntArgument(arg, 0)); });
 
-  Bind(a, "PauseState.ChangeMusic", &PauseState::ChangeMusic);
-  Bind(a, "PauseState.ChangeSfx", &PauseState::ChangeSfx);
-  Bind(a, "PauseState.ChangeVibration", &PauseState::ChangeVibration);
-  Bind(a, "PauseState.ClickContinue", &PauseState::ClickContinue);
-  Bind(a, "PauseState.ClickQuit", &PauseState::ClickQuit);
-  Bind(a, "PauseState.OnClickClose", &PauseState::OnClickClose);
+  a.RegisterMethod("PauseState.ChangeMusic", &PauseState::ChangeMusic);
+  a.RegisterMethod("PauseState.ChangeSfx", &PauseState::ChangeSfx);
+  a.RegisterMethod("PauseState.ChangeVibration", &PauseState::ChangeVibration);
+  a.RegisterMethod("PauseState.ClickContinue", &PauseState::ClickContinue);
+  a.RegisterMethod("PauseState.ClickQuit", &PauseState::ClickQuit);
+  a.RegisterMethod("PauseState.OnClickClose", &PauseState::OnClickClose);
 
-  Bind(a, "QuitState.ClickConfirm", &QuitState::ClickConfirm);
-  Bind(a, "QuitState.ClickCancel", &QuitState::ClickCancel);
+  a.RegisterMethod("QuitState.ClickConfirm", &QuitState::ClickConfirm);
+  a.RegisterMethod("QuitState.ClickCancel", &QuitState::ClickCancel);
 
-  Bind(a, "SecondChanceState.OnClickBuy", &SecondChanceState::OnClickBuy);
-  Bind(a, "SecondChanceState.OnClickWatchAds", &SecondChanceState::OnClickWatchAds);
-  Bind(a, "SecondChanceState.OnClickClose", &SecondChanceState::OnClickClose);
+  a.RegisterMethod("SecondChanceState.OnClickBuy", &SecondChanceState::OnClickBuy);
+  a.RegisterMethod("SecondChanceState.OnClickWatchAds", &SecondChanceState::OnClickWatchAds);
+  a.RegisterMethod("SecondChanceState.OnClickClose", &SecondChanceState::OnClickClose);
 
-  Bind(a, "WinState.ClickContinue", &WinState::ClickContinue);
-  Bind(a, "WinState.ClickAd", &WinState::ClickAd);
+  a.RegisterMethod("WinState.ClickContinue", &WinState::ClickContinue);
+  a.RegisterMethod("WinState.ClickAd", &WinState::ClickAd);
   a.RegisterMethod<WinState>("WinState.OnClickTutorialContinue",
                              [](WinState& s, const std::string& arg) { s.OnClickTutorialContinue(arg); });
   a.RegisterMethod<WinState>("WinState.OnClickMenuTutorialContinue",
                              [](WinState& s, const std::string& arg) { s.OnClickMenuTutorialContinue(arg); });
 
-  Bind(a, "LoseState.ClickQuit", &LoseState::ClickQuit);
-  Bind(a, "LoseState.ClickRetry", &LoseState::ClickRetry);
+  a.RegisterMethod("LoseState.ClickQuit", &LoseState::ClickQuit);
+  a.RegisterMethod("LoseState.ClickRetry", &LoseState::ClickRetry);
 
-  Bind(a, "BoostScript.OnClick", &BoostScript::OnClick);
-  Bind(a, "BoostInGameScript.OnClick", &BoostInGameScript::OnClick);
+  a.RegisterMethod("BoostScript.OnClick", &BoostScript::OnClick);
+  a.RegisterMethod("BoostInGameScript.OnClick", &BoostInGameScript::OnClick);
   a.RegisterMethod<BuyBoostPanel>("BuyBoostPanel.OnClickBuyBoost", [](BuyBoostPanel& p, const std::string& arg) {
-    p.OnClickBuyBoost(IntArgument(arg, 1));
+    p.OnClickBuyBoost(UiActions::IntArgument(arg, 1));
   });
-  Bind(a, "BuyBoostPanel.ClickAd", &BuyBoostPanel::ClickAd);
-  Bind(a, "BuyBoostPanel.OnClickClose", &BuyBoostPanel::OnClickClose);
+  a.RegisterMethod("BuyBoostPanel.ClickAd", &BuyBoostPanel::ClickAd);
+  a.RegisterMethod("BuyBoostPanel.OnClickClose", &BuyBoostPanel::OnClickClose);
 }
 
 }  // namespace

@@ -27,57 +27,46 @@
 namespace hotel {
 namespace {
 
-int IntArgument(const std::string& argument, int fallback) {
-  int value = 0;
-  const char* end = argument.data() + argument.size();
-  auto [ptr, ec] = std::from_chars(argument.data(), end, value);
-  return ec == std::errc() && ptr == end && !argument.empty() ? value : fallback;
-}
-
-template <class T>
-void Bind(UiActions& actions, const std::string& name, void (T::*method)()) {
-  actions.RegisterMethod<T>(name, [method](T& t, const std::string&) { (t.*method)(); });
-}
 
 void RegisterLobbyActions(UiActions& a) {
-  Bind(a, "LobbyState.OnClickUpgrade", &LobbyState::OnClickUpgrade);
-  Bind(a, "LobbyState.OnClickSetting", &LobbyState::OnClickSetting);
-  Bind(a, "LobbyState.OnClickChangeWorld", &LobbyState::OnClickChangeWorld);
-  Bind(a, "LobbyState.OnClickFreeGem", &LobbyState::OnClickFreeGem);
-  Bind(a, "LobbyState.OnClickEvents", &LobbyState::OnClickEvents);
-  Bind(a, "LobbyState.OnClickRewards", &LobbyState::OnClickRewards);
+  a.RegisterMethod("LobbyState.OnClickUpgrade", &LobbyState::OnClickUpgrade);
+  a.RegisterMethod("LobbyState.OnClickSetting", &LobbyState::OnClickSetting);
+  a.RegisterMethod("LobbyState.OnClickChangeWorld", &LobbyState::OnClickChangeWorld);
+  a.RegisterMethod("LobbyState.OnClickFreeGem", &LobbyState::OnClickFreeGem);
+  a.RegisterMethod("LobbyState.OnClickEvents", &LobbyState::OnClickEvents);
+  a.RegisterMethod("LobbyState.OnClickRewards", &LobbyState::OnClickRewards);
   a.RegisterMethod<LobbyState>("LobbyState.ChangeWorldWithDelay", [](LobbyState& s, const std::string& arg) {
-    s.ChangeWorldWithDelay(IntArgument(arg, LobbyState::worldIndex));
+    s.ChangeWorldWithDelay(UiActions::IntArgument(arg, LobbyState::worldIndex));
   });
-  Bind(a, "OpenPlayPanel.OnClickPlay", &OpenPlayPanel::OnClickPlay);
-  Bind(a, "CurrencyState.OnClickBuyEnergy", &CurrencyState::OnClickBuyEnergy);
+  a.RegisterMethod("OpenPlayPanel.OnClickPlay", &OpenPlayPanel::OnClickPlay);
+  a.RegisterMethod("CurrencyState.OnClickBuyEnergy", &CurrencyState::OnClickBuyEnergy);
 
-  Bind(a, "PlayPanelState.OnClickPlay", &PlayPanelState::OnClickPlay);
-  Bind(a, "PlayPanelState.OnClickUpgrade", &PlayPanelState::OnClickUpgrade);
-  Bind(a, "PlayPanelState.OnClickClose", &PlayPanelState::OnClickClose);
-  Bind(a, "PlayPanelState.OnClickObjective", &PlayPanelState::OnClickObjective);
+  a.RegisterMethod("PlayPanelState.OnClickPlay", &PlayPanelState::OnClickPlay);
+  a.RegisterMethod("PlayPanelState.OnClickUpgrade", &PlayPanelState::OnClickUpgrade);
+  a.RegisterMethod("PlayPanelState.OnClickClose", &PlayPanelState::OnClickClose);
+  a.RegisterMethod("PlayPanelState.OnClickObjective", &PlayPanelState::OnClickObjective);
   a.RegisterMethod<PlayPanelState>("PlayPanelState.OnClickCondition", [](PlayPanelState& s, const std::string& arg) {
-    s.OnClickCondition(IntArgument(arg, 0));
+    s.OnClickCondition(UiActions::IntArgument(arg, 0));
   });
 
-  Bind(a, "RefillEnergyState.ClickBuyGem", &RefillEnergyState::ClickBuyGem);
-  Bind(a, "RefillEnergyState.ClickWatchAd", &RefillEnergyState::ClickWatchAd);
-  Bind(a, "RefillEnergyState.ClickClose", &RefillEnergyState::ClickClose);
+  a.RegisterMethod("RefillEnergyState.ClickBuyGem", &RefillEnergyState::ClickBuyGem);
+  a.RegisterMethod("RefillEnergyState.ClickWatchAd", &RefillEnergyState::ClickWatchAd);
+  a.RegisterMethod("RefillEnergyState.ClickClose", &RefillEnergyState::ClickClose);
 
   a.RegisterMethod<SelectHotelState>("SelectHotelState.OnClickChangeWorld",
                                      [](SelectHotelState& s, const std::string& arg) {
-                                       s.OnClickChangeWorld(IntArgument(arg, 0));
+                                       s.OnClickChangeWorld(UiActions::IntArgument(arg, 0));
                                      });
-  Bind(a, "SelectHotelState.OnClickClose", &SelectHotelState::OnClickClose);
-  Bind(a, "NewHotelState.OnClickNext", &NewHotelState::OnClickNext);
-  Bind(a, "ComingSoonState.OnClickOk", &ComingSoonState::OnClickOk);
-  Bind(a, "PendingFeatureState.OnClickClose", &PendingFeatureState::OnClickClose);
-  Bind(a, "BoxRewardPanel.OnClickClaim", &BoxRewardPanel::OnClickClaim);
-  Bind(a, "NoCoinPanel.OnClickPurchase", &NoCoinPanel::OnClickPurchase);
-  Bind(a, "NoCoinPanel.OnClickClose", &NoCoinPanel::OnClickClose);
+  a.RegisterMethod("SelectHotelState.OnClickClose", &SelectHotelState::OnClickClose);
+  a.RegisterMethod("NewHotelState.OnClickNext", &NewHotelState::OnClickNext);
+  a.RegisterMethod("ComingSoonState.OnClickOk", &ComingSoonState::OnClickOk);
+  a.RegisterMethod("PendingFeatureState.OnClickClose", &PendingFeatureState::OnClickClose);
+  a.RegisterMethod("BoxRewardPanel.OnClickClaim", &BoxRewardPanel::OnClickClaim);
+  a.RegisterMethod("NoCoinPanel.OnClickPurchase", &NoCoinPanel::OnClickPurchase);
+  a.RegisterMethod("NoCoinPanel.OnClickClose", &NoCoinPanel::OnClickClose);
   a.RegisterMethod<WorldMapController>("WorldMapController.OnClickLevel",
                                        [](WorldMapController& m, const std::string& arg) {
-                                         m.OnClickLevel(IntArgument(arg, 0));
+                                         m.OnClickLevel(UiActions::IntArgument(arg, 0));
                                        });
 }
 
