@@ -19,10 +19,12 @@ void RegisterAllComponents() {
   RegisterScreenComponents(r);
   RegisterLobbyComponents(r);
   RegisterServiceComponents(r);
+  RegisterPresentationComponents(r);
 }
 
 void SceneLoader::Install(Engine& engine) {
   RegisterAllComponents();
+  InstallPresentationDefaults(engine);
   engine.Scenes().SetBuilder([](const std::string& name, Scene& scene) { return Build(name, scene); });
 }
 

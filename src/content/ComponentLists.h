@@ -1,19 +1,22 @@
 #pragma once
 
+#include "gameplay/GuestComponents.h"
+#include "gameplay/StaffComponents.h"
+#include "machines/MachineComponents.h"
+#include "screens/level/ScreenComponents.h"
+#include "screens/lobby/LobbyComponents.h"
+#include "services/ServiceComponents.h"
+#include "presentation/PresentationComponents.h"
+
 namespace hotel {
 
 class ComponentRegistry;
+class Engine;
 
 // The component types that scene files may name, one list per subsystem. Each list is
-// defined next to the types it names.
+// declared and defined next to the types it names; these two are the content's own.
 void RegisterPlatformComponents(ComponentRegistry& registry);
 void RegisterCoreComponents(ComponentRegistry& registry);
-void RegisterGuestComponents(ComponentRegistry& registry);
-void RegisterStaffComponents(ComponentRegistry& registry);
-void RegisterMachineComponents(ComponentRegistry& registry);
-void RegisterScreenComponents(ComponentRegistry& registry);
-void RegisterLobbyComponents(ComponentRegistry& registry);
-void RegisterServiceComponents(ComponentRegistry& registry);
 
 // All of the above, into the global registry (once).
 void RegisterAllComponents();

@@ -1,11 +1,16 @@
 #include "core/EventManager.h"
 
+#include "data/DataController.h"
 #include "platform/Engine.h"
 #include "platform/KeyValueStorage.h"
 
 namespace hotel {
 
 void EventManager::OnRegistration() {
+  // The events load once the save is there.
+  DataController::Dependants().gameEventsReady = [] {
+    if (auto* events = EventManager::TryInstance()) events->InitiateGameEvent();
+  };
   Engine::Current().Scenes().DontDestroyOnLoad(&gameObject());
   auto& storage = Engine::Current().Storage();
   if (storage.GetInt("FirstTimeInitGameEvent", 0) == 0) {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "data/LevelRules.h"
+
 #include "core/MessageManager.h"
 #include "data/DataController.h"
 #include "data/LevelDataController.h"
@@ -50,13 +52,13 @@ int GameController::TotalCustomers() const { return static_cast<int>(currentLeve
 int GameController::TotalConditions() const { return static_cast<int>(currentLevel.conditions.size()); }
 
 int GameController::GetObjectiveGain() const {
-  switch (currentLevel.objectiveId) {
-    case 0: return coinGain;
-    case 1: return likeGain;
-    case 2: return happyGain;
-    case 3: return servedGain;
-    default: return 0;
+  switch (static_cast<ObjectiveKind>(currentLevel.objectiveId)) {
+    case ObjectiveKind::Coins: return coinGain;
+    case ObjectiveKind::Likes: return likeGain;
+    case ObjectiveKind::HappyGuests: return happyGain;
+    case ObjectiveKind::GuestsServed: return servedGain;
   }
+  return 0;
 }
 
 bool GameController::LimitReach() const {
@@ -68,7 +70,12 @@ bool GameController::LimitReach() const {
 bool GameController::IsConditionViolate() {
   bool violated = false;
   for (int condition : currentLevel.conditions) {
-    const int counter = condition == 0 ? guestOut : condition == 1 ? throwCount : condition == 2 ? noServeCount : 0;
+    int counter = 0;
+    switch (static_cast<ConditionKind>(condition)) {
+      case ConditionKind::NobodyWalksOut: counter = guestOut; break;
+      case ConditionKind::NothingThrownAway: counter = throwCount; break;
+      case ConditionKind::EveryOrderServed: counter = noServeCount; break;
+    }
     if (counter > 0) {
       violatedId = condition;  // the last violated one in list order stays
       violated = true;
@@ -94,16 +101,12 @@ void GameController::AddCustomerAndTime(int totalCustomer, int totalTime) {
   bonusCustomer += totalCustomer;
   bonusTime += totalTime;
   if (auto* factory = CustomerFactory::Instance()) factory->SpawnCustomers(totalCustomer);
-  Ref<GameController> self = this;
-  StartRoutine(AfterRealtime(RealSeconds(0.25), [self] {
-    if (self) self->waitForSecondChance = false;
-  }));
+  StartRoutine(AfterRealtime(RealSeconds(0.25), [this] { waitForSecondChance = false; }));
 }
 
 void GameController::OnPlayerCloseSecondChancePanel() { waitForSecondChance = false; }
 
 Routine GameController::GameStart() {
-  Ref<GameController> self = this;
   if (auto* levels = LevelDataController::TryInstance()) {
     for (BoostType boost : std::vector(levels->boosts)) {
       if (auto* data = DataController::TryInstance()) data->UseBoost(static_cast<int>(boost));
@@ -112,22 +115,19 @@ Routine GameController::GameStart() {
   }
   startTimeStamp = static_cast<float>(Time::time());
   co_await NextFrame();
-  if (!self) co_return;
   if (auto* factory = CustomerFactory::Instance()) factory->StartSpawn();
-  Send(PellMessageType::OnGameStart, self->currentLevel.conditions);
+  Send(PellMessageType::OnGameStart, currentLevel.conditions);
   Analytics::LogLevelStart();
   Analytics::TrackLevel("start", 0);
   Analytics::LogEvent("level_tracking", {{"action", "start"}});
 }
 
 Routine GameController::GamePlay() {
-  Ref<GameController> self = this;
   bool timeOutPlayed = false;
   bool objectivePlayed = false;
   Send(PellMessageType::OnGamePlay);
   bool first = true;
   for (;;) {
-    if (!self) co_return;
     if (!first) {
       if (!timeOutPlayed && RemainTime() < 2) {
         timeOutPlayed = true;
@@ -148,7 +148,6 @@ Routine GameController::GamePlay() {
 }
 
 Routine GameController::GameEnd() {
-  Ref<GameController> self = this;
   phase_ = Phase::Ending;
   Send(PellMessageType::OnGameEnd);
   const bool lost = GetObjectiveGain() < currentLevel.objective || IsConditionViolate();
@@ -160,7 +159,6 @@ Routine GameController::GameEnd() {
     AudioOut::Play(endGameClip);
   }
   co_await WaitSeconds(GameSeconds(2));
-  if (!self) co_return;
   auto* data = DataController::TryInstance();
   GameData* save = data && data->gameData ? &*data->gameData : nullptr;
   if (won_) {
@@ -182,27 +180,22 @@ Routine GameController::GameEnd() {
 }
 
 Routine GameController::GameLoop() {
-  Ref<GameController> self = this;
   phase_ = Phase::Starting;
   co_await GameStart();
   for (;;) {
-    if (!self) co_return;
     phase_ = Phase::Playing;
     co_await GamePlay();
-    if (!self) co_return;
     if (GetObjectiveGain() >= currentLevel.objective && !IsConditionViolate()) break;
     if (LimitReach() || IsConditionViolate()) ++retryCount;
     Time::SetTimeScale(0);
     phase_ = Phase::Violation;
     Change(subStateMachine, "ViolateState");
     co_await WaitRealtime(RealSeconds(3));
-    if (!self) co_return;
     // The video offer stays hidden while no ad source exists.
     Change(subStateMachine, "SecondChanceState");
     waitForSecondChance = true;
     phase_ = Phase::WaitingSecondChance;
-    while (self && self->waitForSecondChance) co_await WaitRealtime(RealSeconds(0.1));
-    if (!self) co_return;
+    while (waitForSecondChance) co_await WaitRealtime(RealSeconds(0.1));
     Time::SetTimeScale(1);
     if (LimitReach() || IsConditionViolate() || retryCount >= 6) break;
   }

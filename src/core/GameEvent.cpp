@@ -1,7 +1,7 @@
 #include "core/GameEvent.h"
 
 #include "core/MessageManager.h"
-#include "core/TutorialRecords.h"
+#include "data/TutorialRecords.h"
 
 namespace hotel {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/DataController.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 
@@ -18,6 +19,10 @@ void MessageManager::Awake() {
   }
   instance = this;
   Engine::Current().Scenes().DontDestroyOnLoad(&gameObject());
+  // The save, below the bus, announces its changes through it.
+  DataController::Dependants().dataChanged = [] {
+    if (auto* bus = MessageManager::Instance()) bus->SendMessage(Message(PellMessageType::OnDataChange));
+  };
 }
 
 void MessageManager::OnDestroy() {
@@ -42,17 +47,26 @@ void MessageManager::RemoveSubcriber(PellMessageType type, IMessageHandle* handl
   if (pos != list.end()) list.erase(pos);
 }
 
+bool MessageManager::IsSubscribed(PellMessageType type, const IMessageHandle* handle) const {
+  auto it = subcribers.find(type);
+  if (it == subcribers.end()) return false;
+  return std::any_of(it->second.begin(), it->second.end(), [&](const Subscription& s) { return s.handle == handle; });
+}
+
 void MessageManager::SendMessage(const Message& message) {
   if (observer) observer(message);
   auto it = subcribers.find(message.type);
-  if (it == subcribers.end()) return;
-  auto& list = it->second;
-  // Last to first; the bound is read again at every step because handlers may leave.
-  for (std::ptrdiff_t i = static_cast<std::ptrdiff_t>(list.size()) - 1; i >= 0; --i) {
-    if (static_cast<std::size_t>(i) >= list.size()) continue;
-    Subscription s = list[static_cast<std::size_t>(i)];
-    if (*s.alive) s.handle->Handle(message);
+  if (it == subcribers.end() || it->second.empty()) return;
+  if (snapshots_.size() <= depth_) snapshots_.resize(depth_ + 1);
+  // Taken by index: a nested send may grow snapshots_ and move its elements.
+  const std::size_t level = depth_++;
+  snapshots_[level].assign(it->second.begin(), it->second.end());
+  for (std::size_t i = snapshots_[level].size(); i-- > 0;) {
+    const Subscription s = snapshots_[level][i];
+    if (*s.alive && IsSubscribed(message.type, s.handle)) s.handle->Handle(message);
   }
+  snapshots_[level].clear();
+  --depth_;
 }
 
 namespace {

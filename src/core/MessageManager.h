@@ -10,7 +10,10 @@
 
 namespace hotel {
 
-// The process-wide message bus. Delivery is synchronous, newest subscriber first.
+// The process-wide message bus. Delivery is synchronous, newest subscriber first, over
+// the list as it stood when the message was sent: a subscriber added meanwhile hears the
+// next message, one removed meanwhile (or dead) hears nothing more, and nobody hears one
+// message twice. What each type carries is written beside PellMessageType.
 class MessageManager : public Component {
  public:
   static MessageManager* instance;
@@ -34,6 +37,13 @@ class MessageManager : public Component {
 
   void Awake() override;
   void OnDestroy() override;
+
+ private:
+  bool IsSubscribed(PellMessageType type, const IMessageHandle* handle) const;
+  // One reusable copy per nesting depth (a handler may send), so that a steady frame
+  // allocates nothing.
+  std::vector<std::vector<Subscription>> snapshots_;
+  std::size_t depth_ = 0;
 };
 
 }  // namespace hotel

@@ -6,8 +6,6 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "core/EventManager.h"
-#include "core/MessageManager.h"
 #include "data/BoostDataController.h"
 #include "data/HotelDataController.h"
 #include "data/LevelDataController.h"
@@ -91,8 +89,8 @@ Routine DataController::StartUp(Ref<DataController> self) {
 void DataController::StartDependants() {
   startUpDone_ = true;
   TutorialRecords::SetCurrent(this);
-  if (auto* events = EventManager::TryInstance()) events->InitiateGameEvent();
   const SaveDependants hooks = Dependants();
+  if (hooks.gameEventsReady) hooks.gameEventsReady();
   if (hooks.loadPlayerClassify) hooks.loadPlayerClassify();
   if (hooks.loadAdsData) hooks.loadAdsData();
   if (hooks.initLocalPush) hooks.initLocalPush();
@@ -152,7 +150,9 @@ std::optional<GameData> DataController::ReadSaveGeneration(const SaveHistory& hi
   JsonReadReport report;
   if (!FromJson(*json, loaded, problem, nullptr, &report)) return std::nullopt;
   // Every field is always written: one that is missing or unreadable was damaged, and
-  // its default would silently replace the player's progress.
+  // its default would silently replace the player's progress. Fields added after saves
+  // exist are the exception: older saves lack them and keep their defaults.
+  std::erase_if(report.missing, [](const std::string& path) { return GameData::MayBeAbsent(path); });
   if (!report.clean()) {
     *problem = report.Summary();
     return std::nullopt;
@@ -376,7 +376,7 @@ void DataController::SetHeart(int value) {
   if (value > gameData->heart || (value == MAX_ENERGY - 1 && gameData->heart == MAX_ENERGY))
     gameData->heartTimeStamp = UtcNowStamp();
   gameData->heart = std::clamp(value, 0, MAX_ENERGY);
-  if (auto* bus = MessageManager::Instance()) bus->SendMessage(Message(PellMessageType::OnDataChange));
+  if (const auto& changed = Dependants().dataChanged) changed();
   SaveData();
 }
 
@@ -391,7 +391,7 @@ void DataController::SetHeartRefill(int heart, double heartTimeStamp) {
   if (!gameData) return;
   gameData->heart = std::clamp(heart, 0, MAX_ENERGY);
   gameData->heartTimeStamp = heartTimeStamp;
-  if (auto* bus = MessageManager::Instance()) bus->SendMessage(Message(PellMessageType::OnDataChange));
+  if (const auto& changed = Dependants().dataChanged) changed();
   SaveData();
 }
 

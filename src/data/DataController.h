@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "core/TutorialRecords.h"
+#include "data/TutorialRecords.h"
 #include "data/GameData.h"
 #include "platform/Routine.h"
 #include "platform/Singleton.h"
@@ -17,11 +17,13 @@ class SaveHistory;
 // Controllers that start once the save has loaded and that do not exist yet; each
 // fills its hook when it is written. Called in this order, after the one-shot events.
 struct SaveDependants {
+  std::function<void()> gameEventsReady;     // one-shot events: the records are there
   std::function<void()> loadPlayerClassify;  // player classification
   std::function<void()> loadAdsData;         // ad counters
   std::function<void()> initLocalPush;       // local notifications
   // (the current-level choice runs here)
   std::function<void()> initializeEvents;    // timed-event framework
+  std::function<void()> dataChanged;         // coins, gems or hearts changed (the bus announces it)
 };
 
 // Owns the player's progress: one GameData record, written to "data.dat" in the data

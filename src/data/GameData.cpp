@@ -64,3 +64,24 @@ std::vector<std::string> GameData::ImpossibleValues() const {
 }
 
 }  // namespace hotel
+
+namespace hotel {
+
+bool GameData::MayBeAbsent(const std::string& path) {
+  // Paths without their indices ("items[].level"). None yet: every field of today's
+  // records was in the first saves.
+  static const std::vector<std::string> addedLater = {};
+  std::string plain;
+  plain.reserve(path.size());
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (path[i] == '[') {
+      plain += "[]";
+      while (i < path.size() && path[i] != ']') ++i;
+      continue;
+    }
+    plain += path[i];
+  }
+  return std::find(addedLater.begin(), addedLater.end(), plain) != addedLater.end();
+}
+
+}  // namespace hotel

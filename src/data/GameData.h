@@ -80,6 +80,10 @@ struct GameData {
   // level outside 1 to 5, a level state neither won nor open): signs of a damaged file
   // that clamping could only guess at.
   std::vector<std::string> ImpossibleValues() const;
+  // Whether a save may lack the field at `path` ("items[3].level"): true only for fields
+  // added to the record after saves were first written, which older saves cannot have.
+  // Each new field of a save record goes on that list (GameData.cpp).
+  static bool MayBeAbsent(const std::string& path);
 };
 
 }  // namespace hotel

@@ -7,6 +7,7 @@
 #include "core/MessageManager.h"
 #include "data/DataController.h"
 #include "data/LevelDataController.h"
+#include "data/LevelRules.h"
 #include "data/PassHelperController.h"
 #include "gameplay/CommandIndexTag.h"
 #include "gameplay/Food.h"
@@ -171,7 +172,7 @@ void AssistantCharacter::Handle(const Message& message) {
   }
 }
 
-int AssistantCharacter::BoostMultiplier() { return IsBoostActive(BoostType::MoveSpeed) ? 2 : 1; }
+int AssistantCharacter::BoostMultiplier() { return level_rules::MoveSpeedMultiplier(); }
 
 void AssistantCharacter::ApplyMoveSpeed() {
   const int m = BoostMultiplier();
@@ -362,6 +363,7 @@ void AssistantCharacter::ThrowItem(int index) {
     if (auto* session = GameController::TryInstance()) ++session->throwCount;
     handItems[static_cast<std::size_t>(index)] = nullptr;
     food->DisposeFood();
+    AudioOut::Play(throwClip);
     OnRemoveFood.Raise();
     RefreshCarryingPose();
     return;
@@ -396,8 +398,7 @@ void AssistantCharacter::EndRefusal(std::uint64_t refusal) {
 bool AssistantCharacter::LevelForbidsThrowing() const {
   auto* levels = LevelDataController::TryInstance();
   if (!levels || !levels->currentLevel) return false;
-  const auto& conditions = levels->currentLevel->conditions;
-  return std::find(conditions.begin(), conditions.end(), 1) != conditions.end();
+  return level_rules::HasCondition(*levels->currentLevel, ConditionKind::NothingThrownAway);
 }
 
 // Pictures are drawn centred on their object, so centring one on the holder needs no
@@ -418,6 +419,7 @@ void AssistantCharacter::EndBubble(Ref<GameObject> picture) {
 
 void AssistantCharacter::ThrowBubble(BubbleType type, int itemId) {
   if (bubble) bubble->SetActive(true);
+  AudioOut::Vibrate();
   GameObject* picture = nullptr;
   auto instantiate = [this](std::size_t index) -> GameObject* {
     if (index >= bubbleObject.size() || !bubbleObject[index]) return nullptr;

@@ -46,6 +46,7 @@ class AssistantCharacter : public CharacterBase, public IMessageHandle {
   static constexpr const char* FAIL = "Fail";
 
   AudioClip workClip, errorHandClip, cleanClip;
+  AudioClip throwClip{"throw_item"};  // an item thrown away
   std::array<Ref<Food>, 2> handItems;  // 0 left, 1 right
   AssistantEvent OnTakeFood;    // after an item went into a hand
   AssistantEvent OnRemoveFood;  // after an item left a hand
@@ -90,7 +91,7 @@ class AssistantCharacter : public CharacterBase, public IMessageHandle {
   void Update() override;
   void FixedUpdate() override;
 
-  HOTEL_FIELDS(id, commandLength, commandRatio, workClip, errorHandClip, cleanClip, hands, characterAnimator,
+  HOTEL_FIELDS(id, commandLength, commandRatio, workClip, errorHandClip, cleanClip, throwClip, hands, characterAnimator,
                bubbleObject, bubble, FxBoostSpeed, greetAnimationLength, spineTransform, moveSpeedBase)
 
  private:

@@ -41,20 +41,17 @@ Vec3 CharacterBase::AgentVelocity(const NavMeshAgent* agent) { return agent ? ag
 // One command starts per frame at most, so a command that is finished at once still
 // takes its frame; "Idle" plays once each time the ring runs dry.
 Routine CharacterBase::PlayerLoop() {
-  Ref<CharacterBase> self(this);
   isIdle = false;
   for (;;) {
-    CharacterBase* c = self.Get();
-    if (!c) co_return;
-    if (!c->activeCommand || c->activeCommand->IsCompleted()) {
-      if (c->CanPopCommand()) {
-        c->isIdle = false;
-        CommandPtr next = c->PopCommand();
-        c->activeCommand = next;
-        if (next) next->Execute(&c->gameObject());
-      } else if (!c->isIdle) {
-        c->isIdle = true;
-        c->PlayAnimation(IDLE, false);
+    if (!activeCommand || activeCommand->IsCompleted()) {
+      if (CanPopCommand()) {
+        isIdle = false;
+        CommandPtr next = PopCommand();
+        activeCommand = next;
+        if (next) next->Execute(&gameObject());
+      } else if (!isIdle) {
+        isIdle = true;
+        PlayAnimation(IDLE, false);
       }
     }
     co_await NextFrame();

@@ -1,5 +1,7 @@
 #include "gameplay/CustomerController.h"
 
+#include "data/LevelRules.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -11,8 +13,8 @@
 #include "gameplay/HotelProduct.h"
 #include "gameplay/ProductFactory.h"
 #include "machines/MachineBase.h"
-#include "machines/RoundClockController.h"
-#include "machines/TimedDestroy.h"
+#include "gameplay/RoundClockController.h"
+#include "gameplay/TimedDestroy.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -58,6 +60,7 @@ class TargetFlight : public Component {
   Vec3 origin;
   Ref<GameObject> target;
   Ref<Template> hitBurst;
+  AudioClip landClip;  // heard as the icon reaches the counter
   float duration = 0.5f;
   float elapsed = 0;
 
@@ -79,6 +82,7 @@ class TargetFlight : public Component {
       TimedDestroy::Attach(burst->Instantiate(nullptr, to), 1.0f);
     }
     if (auto* animator = goal->GetComponent<Animator>()) animator->Play("Shake");
+    AudioOut::Play(landClip);
   }
 };
 
@@ -176,7 +180,7 @@ void CustomerController::OnDisable() {
 }
 
 void CustomerController::RefreshCoinLook() {
-  const bool boosted = MachineBase::CoinMultiplier() > 1;
+  const bool boosted = level_rules::CoinMultiplier() > 1;
   if (GameObject* mark = coinBoost.Get()) mark->SetActive(boosted);
   if (GameObject* text = coinTextObj.Get())
     if (auto* label = text->GetComponent<Text>()) label->material = boosted ? coinTextMatBoost : coinTextMatNormal;
@@ -232,7 +236,7 @@ void CustomerController::OnTriggerEnter2D(Collider2D& other) {
 
 // ---- waiting ----
 
-bool CustomerController::IsWaitDone() const { return timeEslapse >= waitTimes[0] + waitTimes[1] + waitTimes[2]; }
+bool CustomerController::IsWaitDone() const { return timeEslapse >= PatienceClock{waitTimes}.Total(); }
 
 void CustomerController::FaceX(float towardsX) {
   if (Transform* spine = SpineTransform()) spine->localRotationY = transform().position().x < towardsX ? 180 : 0;
@@ -240,7 +244,7 @@ void CustomerController::FaceX(float towardsX) {
 
 void CustomerController::DoWait(std::array<float, 3> times) {
   waitTimes = times;
-  if (const HelperData* helper = CustomerFactory::CurrentHelper()) waitTimes[0] += helper->greenTimePlus;
+  if (const HelperData* helper = level_rules::CurrentHelper()) waitTimes[0] += helper->greenTimePlus;
   FaceX(target.x);
   UpdateHappyStatus(isHappy);
   if (waitTimes[0] > kEndlessWait) {
@@ -254,77 +258,68 @@ void CustomerController::DoWait(std::array<float, 3> times) {
 }
 
 Routine CustomerController::PatienceRoutine() {
-  Ref<CustomerController> self(this);
   if (auto* factory = CustomerFactory::TryInstance()) factory->AddCustomerToWaiting(this);
-  if (!self) co_return;
   timeEslapse = 0;
   isWaiting_ = true;
   PlayClip(bubbleUpClip);
-  bool hasAngry = false;
-  bool lastLikeState = false;
+  PatienceMood mood;
   isLike = true;
-  // Guests of the first two levels of the first hotel never run out of patience.
   bool endless = false;
-  if (const LevelData* level = CustomerFactory::CurrentLevel())
-    endless = level->chapter == 1 && (level->id == 1 || level->id == 2);
+  if (const LevelData* level = CustomerFactory::CurrentLevel()) endless = level_rules::GuestsNeverLeave(*level);
   co_await NextFrame();
 
   for (;;) {
-    CustomerController* c = self.Get();
-    if (!c) co_return;
-    const float g = c->waitTimes[0], o = c->waitTimes[1], r = c->waitTimes[2];
-    c->timeEslapse += Time::deltaTime();
-    RoundClockController* clockInUse = c->clock.Get();
-    if (c->timeEslapse < g) {
-      if (clockInUse) clockInUse->SetFillAmount(c->timeEslapse / g, 0);
-    } else if (c->timeEslapse < g + o) {
-      c->isLike = false;
-      if (clockInUse) clockInUse->SetFillAmount((c->timeEslapse - g) / o, 1);
-    } else if (c->timeEslapse < g + o + r) {
-      c->isLike = false;
-      if (!hasAngry) {
-        hasAngry = true;
-        c->PlayAnimation(BORED, false);
-        c->PlayClip(c->customerAngry);
-      }
-      if (endless) c->timeEslapse = std::min(c->timeEslapse, g + o + r - 1);
-      if (clockInUse) clockInUse->SetFillAmount((c->timeEslapse - g - o) / r, 2);
-    }
-    if (c->isLike != lastLikeState) {
-      lastLikeState = c->isLike;
-      c->UpdateHappyStatus(c->isHappy && c->isLike);
-    }
-    if (c->timeEslapse > g + o + r) break;
+    const PatienceClock wait{waitTimes};
+    timeEslapse += Time::deltaTime();
+    const float ceiling = endless ? wait.Total() - 1 : std::numeric_limits<float>::infinity();
+    ShowPatience(wait, timeEslapse, clock.Get(), mood, ceiling);
+    if (wait.RunOut(timeEslapse)) break;
     co_await NextFrame();
   }
 
   // Out of patience.
-  {
-    CustomerController* c = self.Get();
-    if (!c) co_return;
-    c->PlayClip(c->bubbleDownClip);
-    if (auto* session = GameController::TryInstance()) {
-      if (CountsAsWalkOut(c->state)) session->guestOut += 1;
-      else session->noServeCount += 1;
+  PlayClip(bubbleDownClip);
+  if (auto* session = GameController::TryInstance()) {
+    if (CountsAsWalkOut(state)) {
+      session->guestOut += 1;
+      PlayClip(walkOutClip);
+    } else {
+      session->noServeCount += 1;
     }
-    c->isHappy = c->isHappy && c->isLike;
-    c->UpdateHappyStatus(false);
-    c->HideClockInUse();
-    c->ReturnSign();
-    c->RunOnWaitTimeOut();
-    if (!self) co_return;
-    c->PlayAnimation(MAD, false);
-    c->timeEslapse = 0;
-    c->isWaiting_ = false;
   }
+  isHappy = isHappy && isLike;
+  UpdateHappyStatus(false);
+  HideClockInUse();
+  ReturnSign();
+  RunOnWaitTimeOut();
+  PlayAnimation(MAD, false);
+  timeEslapse = 0;
+  isWaiting_ = false;
   co_await WaitSeconds(GameSeconds(kMadSeconds));
-  CustomerController* c = self.Get();
-  if (!c) co_return;
-  c->waitTimes = {0, 0, 0};
-  c->RunOnCompletedAnimTimeOut();
-  if (!self) co_return;
-  c->ChangeClockType(false);
-  c->isLike = true;
+  waitTimes = {0, 0, 0};
+  RunOnCompletedAnimTimeOut();
+  ChangeClockType(false);
+  isLike = true;
+}
+
+void CustomerController::ShowPatience(const PatienceClock& wait, float& elapsed, RoundClockController* face,
+                                      PatienceMood& mood, float redCeiling) {
+  using Phase = PatienceClock::Phase;
+  const Phase phase = wait.PhaseAt(elapsed);
+  if (phase == Phase::Yellow || phase == Phase::Red) isLike = false;
+  if (phase == Phase::Red) {
+    if (!mood.angry) {
+      mood.angry = true;
+      PlayAnimation(BORED, false);
+      PlayClip(customerAngry);
+    }
+    elapsed = std::min(elapsed, redCeiling);
+  }
+  if (phase != Phase::Over && face) face->SetFillAmount(wait.Fill(phase, elapsed), PatienceClock::Face(phase));
+  if (isLike != mood.lastLike) {
+    mood.lastLike = isLike;
+    UpdateHappyStatus(isHappy && isLike);
+  }
 }
 
 void CustomerController::StopWaiting(int delayMs) {
@@ -501,13 +496,15 @@ void CustomerController::SpawnTargetProp(int index) {
   flight->origin = origin;
   flight->target = goal;
   flight->hitBurst = hitBurst;
+  // Coins land with a coin's ring; guests served, pleased or checked in with a like.
+  flight->landClip = index == 0 ? coinLandClip : likeLandClip;
 }
 
 void CustomerController::UpdateHappyStatus(bool status) {
   GameObject* indicator = happyStatus.Get();
   if (!indicator) return;
   const LevelData* level = CustomerFactory::CurrentLevel();
-  const bool happyObjective = level && level->objectiveId == 2;
+  const bool happyObjective = level && level_rules::IsObjective(*level, ObjectiveKind::HappyGuests);
   if (status && happyObjective) {
     if (happyShown_) return;
     happyShown_ = true;

@@ -11,6 +11,7 @@
 #include "platform/Template.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/physics/ITriggerListener.h"
+#include "gameplay/PatienceClock.h"
 
 namespace hotel {
 
@@ -56,6 +57,8 @@ class CustomerController : public CharacterBase, public IMessageHandle, public I
   Ref<Template> likeBurst, happyBurst, coinBurst, thankBurst, hitBurst;
   std::vector<Ref<Template>> targetProps;  // 0 coins, 1 likes, 2 happy, 3 served
   AudioClip bubbleUpClip, bubbleDownClip, successOrderClip, customerHappy, customerAngry;
+  AudioClip walkOutClip{"walk_out"};  // the guest gives up and leaves the hotel
+  AudioClip coinLandClip{"coin"}, likeLandClip{"like"};  // its objective icon reaches the HUD
   std::string coinTextMatNormal, coinTextMatBoost;  // coin text looks without and with the coin boost
 
   Ref<NavMeshAgent> navAgent;          // own agent, taken when enabled
@@ -106,6 +109,17 @@ class CustomerController : public CharacterBase, public IMessageHandle, public I
   void FillSubClock(float maxAmount, float step);
   void TintColor(std::array<float, 4> color, float alphaMask);
 
+  // What a patience wait shown over this guest remembers between its frames.
+  struct PatienceMood {
+    bool angry = false;
+    bool lastLike = false;
+  };
+  // One frame of a patience wait over this guest, `elapsed` seconds into it: the clock's
+  // face and fill, and the mood (liking only while green, bored once on entering red).
+  // In red, `elapsed` is held at `redCeiling` (guests who never leave).
+  void ShowPatience(const PatienceClock& wait, float& elapsed, RoundClockController* face, PatienceMood& mood,
+                    float redCeiling);
+
   // The line heads: a guest arriving there while it waits (or stands first) is greeted.
   void OnTriggerEnter2D(Collider2D& other) override;
 
@@ -116,7 +130,8 @@ class CustomerController : public CharacterBase, public IMessageHandle, public I
 
   HOTEL_FIELDS(id, commandLength, characterAnimator, clockFront, clockBack, happyStatus, coinTextObj, coinBoost,
                likeBurst, happyBurst, coinBurst, thankBurst, hitBurst, targetProps, bubbleUpClip, bubbleDownClip,
-               successOrderClip, customerHappy, customerAngry, coinTextMatNormal, coinTextMatBoost)
+               successOrderClip, customerHappy, customerAngry, walkOutClip, coinLandClip, likeLandClip, coinTextMatNormal,
+               coinTextMatBoost)
 
  private:
   Routine PatienceRoutine();

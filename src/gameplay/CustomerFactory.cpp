@@ -6,6 +6,7 @@
 #include "data/DataController.h"
 #include "data/HotelDataController.h"
 #include "data/LevelDataController.h"
+#include "data/LevelRules.h"
 #include "data/PassHelperController.h"
 #include "gameplay/AssistantCharacter.h"
 #include "gameplay/CustomerController.h"
@@ -33,8 +34,6 @@ constexpr int kBillProductId = 190;
 constexpr double kCheckOutLeaveSeconds = 1.4;  // real time
 constexpr int kCheckOutStopMs = 1300;
 constexpr float kLineYellow = 10, kLineRed = 8;
-// When the desk's record is missing, the first phase of a line wait.
-constexpr float kFallbackDeskGreen = 10;
 
 // Makes the line's front follow the order in which its guests started waiting.
 void FollowWaitingOrder(std::vector<CustomerFactory::Guest>& line, const std::vector<CustomerFactory::Guest>& waiting) {
@@ -61,14 +60,6 @@ const Vec3* PositionOf(const Message& message) {
 const LevelData* CustomerFactory::CurrentLevel() {
   auto* levels = LevelDataController::TryInstance();
   return levels && levels->currentLevel ? &*levels->currentLevel : nullptr;
-}
-
-const HelperData* CustomerFactory::CurrentHelper() {
-  auto* helpers = PassHelperController::TryInstance();
-  if (!helpers) return nullptr;
-  int lostCount = 0;
-  if (auto* data = DataController::TryInstance(); data && data->gameData) lostCount = data->gameData->lostCount;
-  return helpers->GetHelperData(lostCount);
 }
 
 // ---- life cycle ----
@@ -167,7 +158,6 @@ std::size_t CustomerFactory::UncheckedCount() {
 }
 
 Routine CustomerFactory::SpawnSchedule(int count) {
-  Ref<CustomerFactory> self(this);
   const LevelData* current = CurrentLevel();
   if (!current) {
     Log::Error("no level to spawn guests for");
@@ -184,23 +174,16 @@ Routine CustomerFactory::SpawnSchedule(int count) {
   }
   for (int i = 0; i < count; ++i) {
     co_await WaitSeconds(GameSeconds(customers[static_cast<std::size_t>(i)].appearDelay));
-    if (!self) co_return;
     int limit = levelMaxQueue;
-    if (const HelperData* helper = CurrentHelper(); helper && helper->maxQueue != 0) limit = helper->maxQueue;
+    if (const HelperData* helper = level_rules::CurrentHelper(); helper && helper->maxQueue != 0) limit = helper->maxQueue;
     // A limit below one would stop the level's guests for good.
     const std::size_t maxQueue = static_cast<std::size_t>(std::max(1, limit));
-    for (;;) {
-      CustomerFactory* f = self.Get();
-      if (!f) co_return;
-      if (f->UncheckedCount() < maxQueue) break;
-      co_await NextFrame();
-    }
-    self->StartRoutine(self->SpawnGuest(i));
+    while (UncheckedCount() >= maxQueue) co_await NextFrame();
+    StartRoutine(SpawnGuest(i));
   }
 }
 
 Routine CustomerFactory::SpawnGuest(int index) {
-  Ref<CustomerFactory> self(this);
   const LevelData* level = CurrentLevel();
   if (!level || index < 0 || static_cast<std::size_t>(index) >= level->customers.size()) co_return;
   if (customerIds.empty()) {
@@ -244,18 +227,17 @@ Routine CustomerFactory::SpawnGuest(int index) {
 
   Ref<CustomerController> handle(guest);
   co_await NextFrame();
-  CustomerFactory* f = self.Get();
   guest = handle.Get();
-  if (!f || !guest) co_return;
+  if (!guest) co_return;
   if (guest->customerData.preCheckIn != 0) {
-    if (IPreCheckInMachine* gate = f->PreCheckInMachine()) {
+    if (IPreCheckInMachine* gate = PreCheckInMachine()) {
       gate->TakeCustomer(guest);
       co_return;
     }
     Log::Error("a guest asks for a service before check-in, and the scene has none; it goes to the desk");
   }
   guest->state = CustomerState::PreCheckIn;
-  f->TakeCustomer(guest);
+  TakeCustomer(guest);
 }
 
 // ---- the line script ----
@@ -289,17 +271,7 @@ CommandPtr CustomerFactory::GetMoveOutCommand() {
 }
 
 CommandPtr CustomerFactory::GetReceiptWaitCommand() {
-  float green = kFallbackDeskGreen;
-  const MachineData* desk = nullptr;
-  if (auto* hotels = HotelDataController::TryInstance()) desk = hotels->GetMachineDataById(receiptTableId);
-  if (desk && !desk->workTimes.empty()) {
-    int level = 1;
-    if (auto* data = DataController::TryInstance()) level = data->GetItemLevel(receiptTableId);
-    const int last = static_cast<int>(desk->workTimes.size()) - 1;
-    green = desk->workTimes[static_cast<std::size_t>(std::clamp(level - 1, 0, last))];
-  } else {
-    Log::Warning("no work times for the reception desk " + std::to_string(receiptTableId));
-  }
+  const float green = level_rules::ReceptionGreen(receiptTableId);
   return std::make_shared<WaitCommand>(clerkPos, std::array<float, 3>{green, kLineYellow, kLineRed});
 }
 
@@ -423,7 +395,7 @@ void CustomerFactory::OnSelectCheckInLine() {
   if (!first || first->state != CustomerState::PreCheckIn || !ListHolds(queueCustomers, static_cast<const CustomerController*>(first)))
     return;
   if (auto* bus = MessageManager::Instance())
-    bus->SendMessage(Message(PellMessageType::OnDoneLegitAction, {std::any(first)}));
+    bus->SendMessage(Message(PellMessageType::OnDoneLegitAction, {std::any(&first->gameObject())}));
   SetRoomFocusEffect(true);
   const bool anyFree = std::any_of(restRooms.begin(), restRooms.end(), [](const Ref<RestRoom>& r) {
     return r && r->state == RoomState::Idle;
@@ -440,7 +412,7 @@ void CustomerFactory::OnSelectCheckOutLine() {
     return;
   Ref<CustomerController> handle(guest);
   auto* bus = MessageManager::Instance();
-  if (bus) bus->SendMessage(Message(PellMessageType::OnDoneLegitAction, {std::any(guest)}));
+  if (bus) bus->SendMessage(Message(PellMessageType::OnDoneLegitAction, {std::any(&guest->gameObject())}));
   AudioOut::Play(guestCheckOutClip);
   if (!handle) return;
   RemoveCustomerFromWaiting(guest);

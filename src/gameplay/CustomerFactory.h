@@ -81,10 +81,8 @@ class CustomerFactory : public Singleton<CustomerFactory>, public IMessageHandle
   CustomerController* FirstWaitingOutCustomer() const;
   Vec3 SpawnPos() const { return spawnPos; }
 
-  // The level being played, and the help row for the player's run of losses; null when
-  // their tables are not there.
+  // The level being played; null without its table.
   static const LevelData* CurrentLevel();
-  static const HelperData* CurrentHelper();
 
   void OnSelectCheckInLine();
   void OnSelectCheckOutLine();

@@ -1,5 +1,7 @@
 #include "gameplay/Food.h"
 
+#include "data/LevelRules.h"
+
 #include <algorithm>
 
 #include "data/BoostData.h"
@@ -26,15 +28,7 @@ int IngredientsValue(const std::vector<int>& ingredientIds, int multiplier) {
   return total;
 }
 
-bool IsBoostActive(BoostType boost) {
-  auto* levels = LevelDataController::TryInstance();
-  if (!levels) return false;
-  return std::find(levels->boosts.begin(), levels->boosts.end(), boost) != levels->boosts.end();
-}
-
-int Food::GetFoodValue() const { return IngredientsValue(IngredientIds(), BoostMultiplier()); }
-
-int Food::BoostMultiplier() { return IsBoostActive(BoostType::DoubleCoin) ? 2 : 1; }
+int Food::GetFoodValue() const { return IngredientsValue(IngredientIds(), level_rules::CoinMultiplier()); }
 
 void Food::DisposeFood() {
   if (auto* factory = FoodFactory::TryInstance()) {

@@ -17,8 +17,6 @@ struct FoodBase {
 
 // Coins of a list of ingredients at the player's upgrade levels, each times `multiplier`.
 int IngredientsValue(const std::vector<int>& ingredientIds, int multiplier);
-// Whether the boost was chosen for the level being played.
-bool IsBoostActive(BoostType boost);
 
 // A carried item: in a hand, on a machine, or in a hand slot. Pooled, never destroyed.
 class Food : public Component {
@@ -30,7 +28,6 @@ class Food : public Component {
   const std::vector<int>& IngredientIds() const { return foodBase.ingredientIds; }
   // Coins: the ingredients' golds at their upgrade levels, doubled by the coin boost.
   int GetFoodValue() const;
-  static int BoostMultiplier();
   // Back to the food factory's pool: a child of the factory's object, inactive.
   void DisposeFood();
 

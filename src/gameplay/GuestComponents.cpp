@@ -1,4 +1,4 @@
-#include "content/ComponentLists.h"
+#include "gameplay/GuestComponents.h"
 #include "gameplay/AssistantCharacter.h"
 #include "gameplay/HotelProduct.h"
 #include "platform/anim/SkeletonAnimation.h"
@@ -7,7 +7,7 @@
 #include "gameplay/CommandIndexTag.h"
 #include "gameplay/CustomerController.h"
 #include "gameplay/CustomerFactory.h"
-#include "machines/RoundClockController.h"
+#include "gameplay/RoundClockController.h"
 #include "platform/ComponentRegistry.h"
 
 namespace hotel {

@@ -1,5 +1,6 @@
 #include "gameplay/HotelProduct.h"
 
+#include "data/LevelRules.h"
 #include "gameplay/ProductFactory.h"
 #include "platform/GameObject.h"
 #include "platform/anim/Animator.h"
@@ -16,9 +17,7 @@ void PlayState(GameObject& obj, const char* state) {
 
 }  // namespace
 
-int HotelProduct::GetFoodValue() const { return IngredientsValue(IngredientIds(), BoostMultiplier()); }
-
-int HotelProduct::BoostMultiplier() { return IsBoostActive(BoostType::DoubleCoin) ? 2 : 1; }
+int HotelProduct::GetFoodValue() const { return IngredientsValue(IngredientIds(), level_rules::CoinMultiplier()); }
 
 void HotelProduct::OnEnable() {
   disposing_ = false;

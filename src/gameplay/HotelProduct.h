@@ -18,7 +18,6 @@ class HotelProduct : public Component {
   int FoodId() const { return foodBase.foodId; }
   const std::vector<int>& IngredientIds() const { return foodBase.ingredientIds; }
   int GetFoodValue() const;
-  static int BoostMultiplier();
   // Plays "Disappear"; 100 ms of real time later it goes back to the pool.
   void DisposeFood();
   void OnEnable() override;

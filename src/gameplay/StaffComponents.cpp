@@ -1,4 +1,4 @@
-#include "content/ComponentLists.h"
+#include "gameplay/StaffComponents.h"
 #include "gameplay/AssistantCharacter.h"
 #include "gameplay/Food.h"
 #include "gameplay/FoodFactory.h"

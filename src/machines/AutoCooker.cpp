@@ -2,7 +2,7 @@
 
 #include "gameplay/AssistantCharacter.h"
 #include "gameplay/Food.h"
-#include "machines/RoundClockController.h"
+#include "gameplay/RoundClockController.h"
 
 namespace hotel {
 
@@ -51,10 +51,7 @@ Routine AutoCooker::Cook() {
   while (state == MachineStates::Working) {
     co_await NextFrame();
     if (state != MachineStates::Working) break;
-    timeRemain -= Time::deltaTime();
-    if (auto* clock = workClock.Get())
-      clock->SetFillAmount(workDuration > 0 ? 1 - timeRemain / workDuration : 1.0f, true);
-    if (timeRemain <= 0) {
+    if (CountDownWork(true)) {
       HideClock(workClock);
       ShowSmoke(false);
       CompleteWork();
@@ -67,14 +64,7 @@ Routine AutoCooker::Cook() {
 }
 
 void AutoCooker::CompleteWork() {
-  if (auto* clock = workClock.Get()) {
-    clock->SetFillAmount(1.0f, false);
-    clock->HideClock();
-  }
-  state = MachineStates::Completed;
-  timeRemain = 0;
-  PlayMachineAnimation("Completed");
-  ShowSmoke(false);
+  FinishBatch();
   FillStock();
 }
 

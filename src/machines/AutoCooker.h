@@ -19,7 +19,6 @@ class AutoCooker : public StockMachine, public ITakeAway {
   void Work() override;
   // Cooking done (also the magic boost, even on an idle cooker): a full stock.
   void CompleteWork() override;
-  void Handle(const Message& message) override { HandleProducerMessage(message); }
 
   // ITakeAway: the oldest item goes first.
   bool HasFood() const override { return StockCount() > 0; }

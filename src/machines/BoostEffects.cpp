@@ -7,7 +7,7 @@
 #include "machines/MachineBase.h"
 #include "machines/MachineStates.h"
 #include "machines/RestRoom.h"
-#include "machines/TimedDestroy.h"
+#include "gameplay/TimedDestroy.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"

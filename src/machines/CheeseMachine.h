@@ -21,7 +21,6 @@ class CheeseMachine : public WorkStationMachine {
   // one sets currentIndex.
   bool CanCharacterHoldItem(int);
   void Work() override;
-  void Handle(const Message& message) override { HandleProducerMessage(message); }
 
   void OnEnable() override;
   void Start() override;

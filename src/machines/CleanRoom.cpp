@@ -1,35 +1,24 @@
 #include "machines/CleanRoom.h"
 
-#include "core/MessageManager.h"
 #include "gameplay/AssistantCharacter.h"
-#include "machines/RoundClockController.h"
+#include "gameplay/RoundClockController.h"
 
 namespace hotel {
 
 void CleanRoom::OnEnable() {
-  if (auto* bus = MessageManager::Instance()) {
-    bus->AddSubcriber(PellMessageType::OnGameStart, this);
-    bus->AddSubcriber(PellMessageType::OnGameEnd, this);
-  }
+  messages.Subscribe({PellMessageType::OnGameStart, PellMessageType::OnGameEnd});
   isWorkDone = true;
   SetUpUnlock(false);
 }
 
-void CleanRoom::OnDisable() {
-  if (auto* bus = MessageManager::Instance()) {
-    bus->RemoveSubcriber(PellMessageType::OnGameStart, this);
-    bus->RemoveSubcriber(PellMessageType::OnGameEnd, this);
-  }
+void CleanRoom::OnDisable() { messages.Unsubscribe(); }
+
+void CleanRoom::OnLevelStart() {
+  isPlaying = true;
+  StartUpgradeEffectIfFlagged(true);
 }
 
-void CleanRoom::Handle(const Message& message) {
-  if (message.type == PellMessageType::OnGameStart) {
-    isPlaying = true;
-    StartUpgradeEffectIfFlagged(true);
-  } else if (message.type == PellMessageType::OnGameEnd) {
-    isPlaying = false;
-  }
-}
+void CleanRoom::OnLevelEnd() { isPlaying = false; }
 
 void CleanRoom::OnSelectRoom() {
   if (!CanAcceptTap()) return;

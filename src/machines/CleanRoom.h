@@ -16,10 +16,14 @@ class CleanRoom : public MachineBase {
   bool CanHold(int) const { return AssistantCanHold(); }
   void Work() override;
   void CompleteWork() override {}
-  void Handle(const Message& message) override;
 
   void OnEnable() override;
   void OnDisable() override;
+
+ protected:
+  // In play from the level's start to its end, pauses included.
+  void OnLevelStart() override;
+  void OnLevelEnd() override;
 
  private:
   Routine HandOut();

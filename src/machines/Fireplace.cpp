@@ -6,7 +6,7 @@
 #include "gameplay/AssistantCharacter.h"
 #include "gameplay/CustomerController.h"
 #include "gameplay/CustomerFactory.h"
-#include "machines/RoundClockController.h"
+#include "gameplay/RoundClockController.h"
 #include "machines/SouvenirRefillMachine.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
@@ -27,11 +27,9 @@ void Fireplace::InitMachine() {
   timeLeft = 0;
   if (const MachineData* md = Record()) timeActiveMax = AtLevel(md->activeTimes, Level(), timeActiveMax);
   ShowLogs(0);  // each level starts without logs
-  StartRoutine(AfterRealtime(RealSeconds(kSkinDelaySeconds), [self = Ref<Fireplace>(this)] {
-    Fireplace* f = self.Get();
-    if (!f) return;
-    if (SkeletonAnimation* fire = f->mecanimController.Get()) fire->SetSkin(std::to_string(f->Level()));
-    f->PlayFire("Idle");
+  StartRoutine(AfterRealtime(RealSeconds(kSkinDelaySeconds), [this] {
+    if (SkeletonAnimation* fire = mecanimController.Get()) fire->SetSkin(std::to_string(Level()));
+    PlayFire("Idle");
   }));
 }
 
@@ -128,26 +126,12 @@ void Fireplace::OnSelectPreCheckInMachine() {
   QueueTask(Precheck(&Fireplace::CanProcessWork), 0);
 }
 
-void Fireplace::Work() { StartRoutine(ProcessWork()); }
+void Fireplace::Work() { StartRoutine(ProcessWork([this] { return itemLeft > 0; })); }
 
-Routine Fireplace::ProcessWork() {
-  isWorkDone = false;
-  if (itemLeft <= 0) {
-    isWorkDone = true;
-    co_return;
-  }
-  PlayAssistant(AssistantCharacter::WORK);
-  timeRemain = workDuration;
-  while (timeRemain > 0) {
-    co_await NextFrame();
-    timeRemain -= Time::deltaTime();
-    if (auto* c = workClock.Get()) c->SetFillAmount(workDuration > 0 ? 1 - timeRemain / workDuration : 1.0f, 1);
-  }
-  HideClock(workClock);
+void Fireplace::FinishWork() {
   if (itemLeft > 0) itemLeft -= 1;
   ShowLogs(itemLeft);
   CompleteWork();
-  isWorkDone = true;
 }
 
 void Fireplace::CompleteWork() {

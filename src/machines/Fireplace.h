@@ -53,6 +53,8 @@ class Fireplace : public QueueMachine, public IPreCheckInMachine, public IRefill
 
  protected:
   void InitMachine() override;
+  // A log burnt in: one fewer in stock, then the burn.
+  void FinishWork() override;
   Routine UpdateQueue() override;
 
  private:
@@ -62,7 +64,6 @@ class Fireplace : public QueueMachine, public IPreCheckInMachine, public IRefill
   // Shows the first `count` log pictures.
   void ShowLogs(int count);
   void PlayFire(const char* state);
-  Routine ProcessWork();
   Routine HeatUp();
   void CompleteTakingCustomer(CustomerController* customer);
   RoutineHandle burn_;

@@ -57,7 +57,7 @@ void FlowerGarden::OnSelectPreMachine() {
 }
 
 void FlowerGarden::Work() {
-  StartRoutine(ProcessWork([self = Ref<FlowerGarden>(this)] { return self && self->HasWaitingCustomer(0); }));
+  StartRoutine(ProcessWork([this] { return HasWaitingCustomer(0); }));
 }
 
 void FlowerGarden::CompleteWork() {

@@ -1,31 +1,21 @@
 #include "machines/FlowerPotRoom.h"
 
-#include "core/MessageManager.h"
 #include "gameplay/AssistantCharacter.h"
 #include "gameplay/Food.h"
 #include "gameplay/FoodFactory.h"
 #include "machines/RestRoom.h"
-#include "machines/RoundClockController.h"
+#include "gameplay/RoundClockController.h"
 #include "platform/GameObject.h"
 
 namespace hotel {
-namespace {
-constexpr PellMessageType kMessages[] = {PellMessageType::OnGameStart, PellMessageType::OnGamePlay,
-                                         PellMessageType::OnGamePause, PellMessageType::OnCustomerOrder,
-                                         PellMessageType::OnTryDeliverNonThrowable};
-}
-
 void FlowerPotRoom::OnEnable() {
-  if (auto* bus = MessageManager::Instance())
-    for (PellMessageType type : kMessages) bus->AddSubcriber(type, this);
+  messages.Subscribe({PellMessageType::OnGameStart, PellMessageType::OnGamePlay, PellMessageType::OnGamePause,
+                      PellMessageType::OnCustomerOrder, PellMessageType::OnTryDeliverNonThrowable});
   if (SetUpUnlock(false)) workDurationBase = kWiltSeconds;
   state = activeFood ? 1 : 0;
 }
 
-void FlowerPotRoom::OnDisable() {
-  if (auto* bus = MessageManager::Instance())
-    for (PellMessageType type : kMessages) bus->RemoveSubcriber(type, this);
-}
+void FlowerPotRoom::OnDisable() { messages.Unsubscribe(); }
 
 bool FlowerPotRoom::HoldsFresh() const {
   const Food* pot = activeFood.Get();
@@ -37,27 +27,17 @@ bool FlowerPotRoom::HoldsRotten() const {
   return state == 1 && pot && pot->FoodId() == rottenItemId;
 }
 
-void FlowerPotRoom::Handle(const Message& message) {
-  if (!isMachineUnlocked) return;
+void FlowerPotRoom::OnLevelStart() {
+  if (UpgradeFlag() != 1) return;
+  StartRoutine(DelayUpgradeEffect(false));
+  StartRoutine(AfterRealtime(RealSeconds(0.1), [this] {
+    SetUpgradeFlag(0);
+    timeRemain = 0;
+  }));
+}
+
+void FlowerPotRoom::OnOtherMessage(const Message& message) {
   switch (message.type) {
-    case PellMessageType::OnGameStart:
-      if (UpgradeFlag() == 1) {
-        StartRoutine(DelayUpgradeEffect(false));
-        StartRoutine(AfterRealtime(RealSeconds(0.1), [self = Ref<FlowerPotRoom>(this)] {
-          if (!self) return;
-          self->SetUpgradeFlag(0);
-          self->timeRemain = 0;
-        }));
-      }
-      break;
-    case PellMessageType::OnGamePlay:
-      isPlaying = true;
-      UpdateWorkDuration();
-      ChangeClock();
-      break;
-    case PellMessageType::OnGamePause:
-      isPlaying = false;
-      break;
     case PellMessageType::OnCustomerOrder:
       if (HoldsFresh()) ServeRoomIfOrdered();
       break;

@@ -31,11 +31,16 @@ class FlowerPotRoom : public MachineBase {
   void Work() override;
   // The magic boost: a rotten pot is fresh again.
   void CompleteWork() override;
-  void Handle(const Message& message) override;
 
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
+
+ protected:
+  // Locked, it hears nothing; it also serves its room's flower order.
+  bool ListensWhileLocked() const override { return false; }
+  void OnLevelStart() override;
+  void OnOtherMessage(const Message& message) override;
 
  private:
   void PlacePot(int itemId);

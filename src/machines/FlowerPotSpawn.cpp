@@ -1,6 +1,5 @@
 #include "machines/FlowerPotSpawn.h"
 
-#include "core/MessageManager.h"
 #include "data/HotelData.h"
 #include "gameplay/AssistantCharacter.h"
 #include "gameplay/Food.h"
@@ -15,42 +14,20 @@ void FlowerPotSpawn::OnEnable() {
   isMachineUnlocked = unlocked;
   ShowLockLooks(unlocked);
   if (!unlocked) return;
-  if (auto* bus = MessageManager::Instance()) {
-    bus->AddSubcriber(PellMessageType::OnGamePlay, this);
-    bus->AddSubcriber(PellMessageType::OnGamePause, this);
-    bus->AddSubcriber(PellMessageType::OnGameStart, this);
-    subscribed_ = true;
-  }
+  messages.Subscribe({PellMessageType::OnGamePlay, PellMessageType::OnGamePause, PellMessageType::OnGameStart});
   if (!activeFood) PlacePot(freshItemId);
 }
 
-void FlowerPotSpawn::OnDisable() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  if (auto* bus = MessageManager::Instance()) {
-    bus->RemoveSubcriber(PellMessageType::OnGamePlay, this);
-    bus->RemoveSubcriber(PellMessageType::OnGamePause, this);
-    bus->RemoveSubcriber(PellMessageType::OnGameStart, this);
-  }
+void FlowerPotSpawn::OnDisable() { messages.Unsubscribe(); }
+
+void FlowerPotSpawn::OnLevelStart() {
+  if (UpgradeFlag() == 1) StartRoutine(DelayUpgradeEffect(false));
+  timeRemain = 0;
 }
 
-void FlowerPotSpawn::Handle(const Message& message) {
-  switch (message.type) {
-    case PellMessageType::OnGameStart:
-      // The places of one shelf share its flag, so none of them clears it.
-      if (UpgradeFlag() == 1) StartRoutine(DelayUpgradeEffect(false));
-      timeRemain = 0;
-      break;
-    case PellMessageType::OnGamePlay:
-      isPlaying = true;
-      UpdateWorkDuration();
-      break;
-    case PellMessageType::OnGamePause:
-      isPlaying = false;
-      break;
-    default:
-      break;
-  }
+void FlowerPotSpawn::OnLevelPlay() {
+  isPlaying = true;
+  UpdateWorkDuration();
 }
 
 bool FlowerPotSpawn::PlacePot(int itemId) {

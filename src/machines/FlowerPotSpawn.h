@@ -24,15 +24,18 @@ class FlowerPotSpawn : public MachineBase {
   bool CanCharacterInteract(int) const;
   void Work() override;
   void CompleteWork() override {}
-  void Handle(const Message& message) override;
 
   void OnEnable() override;
   void OnDisable() override;
 
+ protected:
+  // The places of one shelf share its flag, so none of them clears it; no work clock.
+  void OnLevelStart() override;
+  void OnLevelPlay() override;
+
  private:
   bool PlacePot(int itemId);
   Routine Exchange();
-  bool subscribed_ = false;
 };
 
 }  // namespace hotel

@@ -15,7 +15,6 @@ class KebabMachine : public WorkStationMachine {
   // The move's precondition: the assistant has a free hand.
   bool CanHold(int) const { return AssistantCanHold(); }
   void Work() override;
-  void Handle(const Message& message) override { HandleProducerMessage(message); }
 
   void OnEnable() override;
 

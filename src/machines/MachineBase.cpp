@@ -1,5 +1,10 @@
 #include "machines/MachineBase.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <typeinfo>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -9,12 +14,13 @@
 #include "data/DataController.h"
 #include "data/HotelDataController.h"
 #include "data/LevelDataController.h"
+#include "data/LevelRules.h"
 #include "data/PassHelperController.h"
 #include "gameplay/CommandIndexTag.h"
 #include "gameplay/Food.h"
 #include "gameplay/FoodFactory.h"
-#include "machines/RoundClockController.h"
-#include "machines/TimedDestroy.h"
+#include "gameplay/RoundClockController.h"
+#include "gameplay/TimedDestroy.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/KeyValueStorage.h"
@@ -24,26 +30,17 @@
 namespace hotel {
 namespace {
 
-bool BoostActive(BoostType type) {
-  auto* levels = LevelDataController::TryInstance();
-  if (!levels) return false;
-  return std::find(levels->boosts.begin(), levels->boosts.end(), type) != levels->boosts.end();
+// The machine's component type as scene files name it ("KebabMachine").
+std::string KindName(const MachineBase& machine) {
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(typeid(machine).name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled ? demangled : typeid(machine).name();
+  std::free(demangled);
+  if (auto colon = name.rfind("::"); colon != std::string::npos) name.erase(0, colon + 2);
+  return name;
 }
 
 }  // namespace
-
-float MachineBase::TimeMultiplier() { return BoostActive(BoostType::WorkSpeed) ? 0.5f : 1.0f; }
-
-int MachineBase::CoinMultiplier() { return BoostActive(BoostType::DoubleCoin) ? 2 : 1; }
-
-const HelperData* MachineBase::CurrentHelper() {
-  auto* helpers = PassHelperController::TryInstance();
-  if (!helpers) return nullptr;
-  int lostCount = 0;
-  if (auto* data = DataController::TryInstance(); data && data->gameData) lostCount = data->gameData->lostCount;
-  return helpers->GetHelperData(lostCount);
-}
-
 std::string MachineBase::UpgradeFlagKey(int itemId) { return std::to_string(itemId); }
 
 const MachineData* MachineBase::Record() const {
@@ -58,21 +55,8 @@ int MachineBase::Level() const {
 }
 
 void MachineBase::SubscribeLevelMessages() {
-  auto* bus = MessageManager::Instance();
-  if (!bus) return;
-  bus->AddSubcriber(PellMessageType::OnGamePlay, this);
-  bus->AddSubcriber(PellMessageType::OnGamePause, this);
-  bus->AddSubcriber(PellMessageType::OnGameEnd, this);
-  bus->AddSubcriber(PellMessageType::OnGameStart, this);
-}
-
-void MachineBase::UnsubscribeLevelMessages() {
-  auto* bus = MessageManager::Instance();
-  if (!bus) return;
-  bus->RemoveSubcriber(PellMessageType::OnGamePlay, this);
-  bus->RemoveSubcriber(PellMessageType::OnGamePause, this);
-  bus->RemoveSubcriber(PellMessageType::OnGameEnd, this);
-  bus->RemoveSubcriber(PellMessageType::OnGameStart, this);
+  messages.Subscribe({PellMessageType::OnGamePlay, PellMessageType::OnGamePause, PellMessageType::OnGameEnd,
+                      PellMessageType::OnGameStart});
 }
 
 void MachineBase::Send(const Message& message) {
@@ -140,40 +124,57 @@ void MachineBase::ScalePulse(Vec3 s) {
 
 void MachineBase::UpdateWorkDuration() {
   float helperFactor = 1;
-  if (const HelperData* h = CurrentHelper()) helperFactor = 1 - static_cast<float>(h->workTimeMult) / 100.0f;
-  workDuration = workDurationBase * TimeMultiplier() * helperFactor;
+  if (const HelperData* h = level_rules::CurrentHelper())
+    helperFactor = 1 - static_cast<float>(h->workTimeMult) / 100.0f;
+  workDuration = workDurationBase * level_rules::WorkTimeMultiplier() * helperFactor;
 }
 
 void MachineBase::ChangeClock() {
   HideClock(workClock);
-  workClock = TimeMultiplier() < 1 ? workClockBoost : workClockNormal;
+  workClock = level_rules::WorkTimeMultiplier() < 1 ? workClockBoost : workClockNormal;
 }
 
 void MachineBase::HideClock(const Ref<RoundClockController>& clock) {
   if (auto* c = clock.Get()) c->HideClock();
 }
 
-void MachineBase::HandleCommonMessage(const Message& message) {
+void MachineBase::Handle(const Message& message) {
+  if (!isMachineUnlocked && !ListensWhileLocked()) return;
   switch (message.type) {
     case PellMessageType::OnGameStart:
-      timeRemain = 0;
-      StartUpgradeEffectIfFlagged(true);
+      OnLevelStart();
       break;
     case PellMessageType::OnGamePlay:
-      isPlaying = true;
-      UpdateWorkDuration();
-      ChangeClock();
+      OnLevelPlay();
       break;
     case PellMessageType::OnGamePause:
-      isPlaying = false;
+      OnLevelPause();
       break;
     case PellMessageType::OnGameEnd:
-      StopAllRoutines();
-      HideClock(workClock);
+      OnLevelEnd();
       break;
     default:
+      OnOtherMessage(message);
       break;
   }
+}
+
+void MachineBase::OnLevelStart() {
+  timeRemain = 0;
+  StartUpgradeEffectIfFlagged(true);
+}
+
+void MachineBase::OnLevelPlay() {
+  isPlaying = true;
+  UpdateWorkDuration();
+  ChangeClock();
+}
+
+void MachineBase::OnLevelPause() { isPlaying = false; }
+
+void MachineBase::OnLevelEnd() {
+  StopAllRoutines();
+  HideClock(workClock);
 }
 
 bool MachineBase::CanAcceptTap() const {
@@ -213,6 +214,13 @@ void MachineBase::PlayAssistant(const std::string& animName) {
   // Turned to the right (180 degrees) when the machine stands to its right.
   const bool faceRight = transform().position().x > a->transform().position().x;
   a->PlayAnimation(animName, faceRight);
+  // The work's sound lasts while the assistant works here, and ends with the work.
+  AudioOut::Stop(workSound_);
+  workSound_ = 0;
+  if (animName == AssistantCharacter::WORK) {
+    if (workLoopClip.empty()) workLoopClip.name = "work_" + KindName(*this);
+    workSound_ = AudioOut::Play(workLoopClip, true, workDuration);
+  }
 }
 
 bool MachineBase::AssistantCanHold() const {
@@ -252,13 +260,21 @@ Routine MachineBase::ProcessWork(std::function<bool()> precondition) {
   timeRemain = workDuration;
   while (timeRemain > 0) {
     co_await NextFrame();
-    timeRemain -= Time::deltaTime();
-    if (auto* clock = workClock.Get())
-      clock->SetFillAmount(workDuration > 0 ? 1 - timeRemain / workDuration : 1.0f, 1);
+    CountDownWork(false);
   }
   HideClock(workClock);
-  CompleteWork();
+  FinishWork();
   isWorkDone = true;
+}
+
+bool MachineBase::CountDownWork(bool byItself) {
+  timeRemain -= Time::deltaTime();
+  if (auto* clock = workClock.Get()) {
+    const float fill = workDuration > 0 ? 1 - timeRemain / workDuration : 1.0f;
+    if (byItself) clock->SetFillAmount(fill, true);
+    else clock->SetFillAmount(fill, 1);
+  }
+  return timeRemain <= 0;
 }
 
 GameObject* MachineBase::SpawnEffect(const Ref<Template>& effect, Vec3 position, float lifetime) {

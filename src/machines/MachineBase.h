@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/IMessageHandle.h"
+#include "core/MessageSubscription.h"
 #include "gameplay/AssistantCharacter.h"
 #include "gameplay/BubbleType.h"
 #include "gameplay/Command.h"
@@ -41,20 +42,20 @@ class MachineBase : public Component, public IMessageHandle, public ISelectHandl
   Ref<RoundClockController> workClockNormal, workClockBoost;
   Ref<Template> upgradeBurst;
   Ref<RoundClockController> workClock;  // the one in use this level
+  // Heard while the assistant works here; empty: the clip "work_" + the machine's kind.
+  AudioClip workLoopClip;
 
   virtual void Work() = 0;
   virtual void CompleteWork() = 0;
+
+  // The bus entry of every machine: the four level messages go to the OnLevel hooks
+  // (not while locked, unless ListensWhileLocked), any other type to OnOtherMessage.
+  void Handle(const Message& message) final;
 
   // ISelectHandler: a tap on the machine's object. Machines route it to their named
   // tap handler.
   void OnSelect() override {}
 
-  // 0.5 while the work-speed boost is active in this level, else 1.
-  static float TimeMultiplier();
-  // 2 while the double-coin boost is active, else 1.
-  static int CoinMultiplier();
-  // The loss-streak help for the player now; null without the table or the save.
-  static const HelperData* CurrentHelper();
   // Key-value key of an item's upgrade-effect flag: its id in decimal.
   static std::string UpgradeFlagKey(int itemId);
 
@@ -65,7 +66,7 @@ class MachineBase : public Component, public IMessageHandle, public ISelectHandl
   const MachineData* Record() const;
   int Level() const;
 
-  HOTEL_FIELDS(id, character, target, indexTag, workClockNormal, workClockBoost, upgradeBurst)
+  HOTEL_FIELDS(id, character, target, indexTag, workClockNormal, workClockBoost, upgradeBurst, workLoopClip)
 
  protected:
   // Value at `level` (1-based) of a per-level table array, or `fallback` when the
@@ -76,9 +77,10 @@ class MachineBase : public Component, public IMessageHandle, public ISelectHandl
     return i >= 0 && i < static_cast<int>(values.size()) ? values[static_cast<std::size_t>(i)] : fallback;
   }
 
-  // Bus subscription to the four level messages (start, play, pause, end order).
+  // This machine's place on the bus; each machine picks its types and when it joins.
+  MessageSubscription messages{this};
+  // Joins the four level messages (start, play, pause, end).
   void SubscribeLevelMessages();
-  void UnsubscribeLevelMessages();
   static void Send(const Message& message);
   static void SendLegitAction(GameObject* subject);
 
@@ -107,9 +109,15 @@ class MachineBase : public Component, public IMessageHandle, public ISelectHandl
   void ChangeClock();
   static void HideClock(const Ref<RoundClockController>& clock);
 
-  // The common level-message reactions: start (timeRemain, upgrade effect), play
-  // (isPlaying, workDuration, clock), pause, end (routines stopped, clock hidden).
-  void HandleCommonMessage(const Message& message);
+  // The level hooks; the defaults are the common reactions: start (timeRemain, upgrade
+  // effect), play (isPlaying, workDuration, clock), pause, end (routines stopped, clock
+  // hidden).
+  virtual void OnLevelStart();
+  virtual void OnLevelPlay();
+  virtual void OnLevelPause();
+  virtual void OnLevelEnd();
+  virtual void OnOtherMessage(const Message& message) {}
+  virtual bool ListensWhileLocked() const { return true; }
 
   // The common tap guard: the assistant has room for a task, in play, unlocked.
   bool CanAcceptTap() const;
@@ -137,15 +145,22 @@ class MachineBase : public Component, public IMessageHandle, public ISelectHandl
   // not be made or held (the item then goes back to the pool).
   bool GiveAssistantNewItem(int itemId);
 
-  // The common timed work on face 1 of the work clock: precondition, "Work",
-  // countdown, CompleteWork, isWorkDone.
+  // The common timed work: precondition, "Work", the countdown from workDuration,
+  // FinishWork, isWorkDone. Started, never awaited (see Routine.h on std::function).
   Routine ProcessWork(std::function<bool()> precondition);
+  // What ends the common timed work; a machine adds to it what the work used up.
+  virtual void FinishWork() { CompleteWork(); }
+  // One frame of a work countdown: timeRemain less the frame's game time, shown on the
+  // work clock (face 1 while the assistant works, the cooking face while the machine
+  // works by itself). True once the time is up.
+  bool CountDownWork(bool byItself);
 
   // A copy of a template at a world position, destroyed after `lifetime` s of game time
   // (when lifetime > 0). Null without the template.
   GameObject* SpawnEffect(const Ref<Template>& effect, Vec3 position, float lifetime);
 
  private:
+  SoundHandle workSound_ = 0;
   // Three chained scale tweens: up, down, back to `baseScale`.
   void ScalePulse(Vec3 baseScale);
 };

@@ -1,11 +1,12 @@
 #include "machines/ProducerMachine.h"
 
+#include "gameplay/RoundClockController.h"
 #include "platform/GameObject.h"
 #include "platform/anim/SkeletonAnimation.h"
 
 namespace hotel {
 
-void ProducerMachine::OnDestroy() { UnsubscribeLevelMessages(); }
+void ProducerMachine::OnDestroy() { messages.Unsubscribe(); }
 
 void ProducerMachine::ShowSmoke(bool visible) {
   if (GameObject* s = smoke.Get()) s->SetActive(visible);
@@ -23,27 +24,31 @@ void ProducerMachine::ApplySkin() {
   if (auto* anim = animationController.Get()) anim->SetSkin(std::to_string(Level()));
 }
 
-void ProducerMachine::HandleProducerMessage(const Message& message) {
-  if (!isMachineUnlocked) return;
-  switch (message.type) {
-    case PellMessageType::OnGameStart:
-      ApplySkin();
-      StartUpgradeEffectIfFlagged(true);
-      timeRemain = 0;
-      break;
-    case PellMessageType::OnGamePlay:
-      isPlaying = true;
-      UpdateWorkDuration();
-      ChangeClock();
-      PauseMachineAnimation(false);
-      break;
-    case PellMessageType::OnGamePause:
-      isPlaying = false;
-      PauseMachineAnimation(true);
-      break;
-    default:
-      break;
+void ProducerMachine::FinishBatch() {
+  if (auto* clock = workClock.Get()) {
+    clock->SetFillAmount(1.0f, false);
+    clock->HideClock();
   }
+  state = MachineStates::Completed;
+  timeRemain = 0;
+  PlayMachineAnimation("Completed");
+  ShowSmoke(false);
+}
+
+void ProducerMachine::OnLevelStart() {
+  ApplySkin();
+  StartUpgradeEffectIfFlagged(true);
+  timeRemain = 0;
+}
+
+void ProducerMachine::OnLevelPlay() {
+  MachineBase::OnLevelPlay();
+  PauseMachineAnimation(false);
+}
+
+void ProducerMachine::OnLevelPause() {
+  MachineBase::OnLevelPause();
+  PauseMachineAnimation(true);
 }
 
 }  // namespace hotel

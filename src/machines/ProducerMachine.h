@@ -26,10 +26,16 @@ class ProducerMachine : public MachineBase {
   void PlayMachineAnimation(const std::string& name);
   void PauseMachineAnimation(bool paused);
   void ApplySkin();
-  // The producers' reactions to the level messages: start (skin, upgrade effect,
-  // timeRemain), play and pause (also the animation). Locked machines ignore them;
-  // the end of the level leaves a producer as it is.
-  void HandleProducerMessage(const Message& message);
+  // A batch made by the machine alone is done: its clock full and hidden, "Completed",
+  // no smoke.
+  void FinishBatch();
+  // Start: skin, upgrade effect, timeRemain; play and pause also move the animation.
+  // Locked producers ignore the level; its end leaves a producer as it is.
+  void OnLevelStart() override;
+  void OnLevelPlay() override;
+  void OnLevelPause() override;
+  void OnLevelEnd() override {}
+  bool ListensWhileLocked() const override { return false; }
 };
 
 }  // namespace hotel

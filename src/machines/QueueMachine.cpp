@@ -1,5 +1,7 @@
 #include "machines/QueueMachine.h"
 
+#include "data/LevelRules.h"
+
 #include <algorithm>
 
 #include "core/GameController.h"
@@ -19,48 +21,25 @@ namespace {
 constexpr float kSampleRadius = 4.0f;
 constexpr float kOrderMessageDelay = 0.5f;    // game time
 constexpr double kPictureDelaySeconds = 0.15;  // game time
-// The green phase when the desk's record is missing (as at the reception lines).
-constexpr float kFallbackDeskGreen = 10;
 
 }  // namespace
 
 // ---- life cycle ----
 
 void QueueMachine::OnEnable() {
-  if (!subscribed_) {
-    SubscribeLevelMessages();
-    subscribed_ = true;
-  }
+  SubscribeLevelMessages();
   InitMachine();
 }
 
-void QueueMachine::OnDisable() {
-  if (!subscribed_) return;
-  UnsubscribeLevelMessages();
-  subscribed_ = false;
-}
+void QueueMachine::OnDisable() { messages.Unsubscribe(); }
 
 void QueueMachine::Start() { StartRoutine(UpdateQueue()); }
 
 void QueueMachine::InitMachine() { SetUpUnlock(true); }
 
-void QueueMachine::Handle(const Message& message) { HandleCommonMessage(message); }
-
 // ---- tables ----
 
-float QueueMachine::ReceptionGreen() const {
-  auto* hotels = HotelDataController::TryInstance();
-  const MachineData* desk = hotels ? hotels->GetMachineDataById(receiptTableId) : nullptr;
-  if (!desk || desk->workTimes.empty()) {
-    Log::Warning("no work times for the reception desk " + std::to_string(receiptTableId) + " of machine " +
-                 std::to_string(id));
-    return kFallbackDeskGreen;
-  }
-  int level = 1;
-  if (auto* data = DataController::TryInstance(); data && data->gameData) level = data->GetItemLevel(receiptTableId);
-  const int last = static_cast<int>(desk->workTimes.size()) - 1;
-  return desk->workTimes[static_cast<std::size_t>(std::clamp(level - 1, 0, last))];
-}
+float QueueMachine::ReceptionGreen() const { return level_rules::ReceptionGreen(receiptTableId); }
 
 int QueueMachine::IngredientFee() const {
   auto* hotels = HotelDataController::TryInstance();

@@ -38,7 +38,6 @@ class QueueMachine : public MachineBase, public IQueueMachine {
   // The green patience phase of a guest waiting here: the desk's work time at its level.
   float ReceptionGreen() const;
 
-  void Handle(const Message& message) override;
   void OnEnable() override;
   void OnDisable() override;
   void Start() override;
@@ -101,7 +100,6 @@ class QueueMachine : public MachineBase, public IQueueMachine {
   static void DropDead(std::vector<Guest>& list);
 
  private:
-  bool subscribed_ = false;
 };
 
 }  // namespace hotel

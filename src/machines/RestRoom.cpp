@@ -3,6 +3,7 @@
 #include <functional>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "core/GameController.h"
@@ -10,6 +11,7 @@
 #include "data/DataController.h"
 #include "data/HotelDataController.h"
 #include "data/LevelDataController.h"
+#include "data/LevelRules.h"
 #include "data/PassHelper.h"
 #include "gameplay/AssistantCharacter.h"
 #include "gameplay/Command.h"
@@ -21,7 +23,7 @@
 #include "gameplay/OrderFactory.h"
 #include "gameplay/ProductFactory.h"
 #include "machines/MachineContracts.h"
-#include "machines/RoundClockController.h"
+#include "gameplay/RoundClockController.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -44,7 +46,7 @@ void RestRoom::OnEnable() {
   InitMachine();
 }
 
-void RestRoom::OnDisable() { UnsubscribeLevelMessages(); }
+void RestRoom::OnDisable() { messages.Unsubscribe(); }
 
 void RestRoom::InitMachine() {
   state = RoomState::Idle;
@@ -53,40 +55,26 @@ void RestRoom::InitMachine() {
   if (GameObject* t = trash.Get()) t->SetActive(false);
 }
 
-void RestRoom::Handle(const Message& message) {
-  switch (message.type) {
-    case PellMessageType::OnGameStart: {
-      // Cleaning takes the cleaning station's time at the station's level.
-      auto* hotels = HotelDataController::TryInstance();
-      if (const MachineData* station = hotels ? hotels->GetMachineDataById(cleanRoomId) : nullptr) {
-        int stationLevel = 1;
-        if (auto* data = DataController::TryInstance(); data && data->gameData)
-          stationLevel = data->GetItemLevel(cleanRoomId);
-        workDurationBase = AtLevel(station->workTimes, stationLevel, workDurationBase);
-      }
-      StartUpgradeEffectIfFlagged(false);
-      break;
-    }
-    case PellMessageType::OnGamePlay:
-      isPlaying = true;
-      UpdateWorkDuration();
-      ChangeClock();
-      break;
-    case PellMessageType::OnGamePause:
-      isPlaying = false;
-      break;
-    case PellMessageType::OnGameEnd:
-      StopAllRoutines();
-      HideClock(clock);
-      HideClock(workClock);
-      if (HotelProduct* prop = activeProp.Get()) prop->DisposeFood();
-      activeProp.Reset();
-      if (GameObject* effect = activeEffect.Get()) Destroy(effect);
-      activeEffect.Reset();
-      break;
-    default:
-      break;
+void RestRoom::OnLevelStart() {
+  // Cleaning takes the cleaning station's time at the station's level.
+  auto* hotels = HotelDataController::TryInstance();
+  if (const MachineData* station = hotels ? hotels->GetMachineDataById(cleanRoomId) : nullptr) {
+    int stationLevel = 1;
+    if (auto* data = DataController::TryInstance(); data && data->gameData)
+      stationLevel = data->GetItemLevel(cleanRoomId);
+    workDurationBase = AtLevel(station->workTimes, stationLevel, workDurationBase);
   }
+  StartUpgradeEffectIfFlagged(false);
+}
+
+void RestRoom::OnLevelEnd() {
+  StopAllRoutines();
+  HideClock(clock);
+  HideClock(workClock);
+  if (HotelProduct* prop = activeProp.Get()) prop->DisposeFood();
+  activeProp.Reset();
+  if (GameObject* effect = activeEffect.Get()) Destroy(effect);
+  activeEffect.Reset();
 }
 
 void RestRoom::ShowFocusEffect(bool visibility) {
@@ -159,7 +147,7 @@ Routine RestRoom::TakeRoomRoutine(Ref<CustomerController> customer) {
 
   const RoomData* rd = RoomRecord();
   const int level = Level();
-  const int reward = (rd ? AtLevel(rd->checkInRewards, level, 0) : 0) * CoinMultiplier();
+  const int reward = (rd ? AtLevel(rd->checkInRewards, level, 0) : 0) * level_rules::CoinMultiplier();
   if (auto* session = Session()) session->coinGain += reward;
   if (CustomerController* guest = customer.Get()) {
     if (id == guest->customerData.roomId) {
@@ -233,7 +221,7 @@ Routine RestRoom::IterateOrders() {
   CloseDoor(true);
   guest->SetCustomerActive(true);
   const RoomData* rd = RoomRecord();
-  guest->roomCheckoutReward = (rd ? AtLevel(rd->checkoutReward, Level(), 0) : 0) * CoinMultiplier();
+  guest->roomCheckoutReward = (rd ? AtLevel(rd->checkoutReward, Level(), 0) : 0) * level_rules::CoinMultiplier();
   CloseDoor(false);
   MakeRoomDirty();
 
@@ -254,7 +242,7 @@ Routine RestRoom::IterateOrders() {
 Routine RestRoom::Order() {
   const RoomData* rd = RoomRecord();
   float green = rd ? static_cast<float>(AtLevel(rd->ordersWaitTime, Level(), 0)) : 0;
-  if (const HelperData* h = CurrentHelper()) green += static_cast<float>(h->greenTimePlus);
+  if (const HelperData* h = level_rules::CurrentHelper()) green += static_cast<float>(h->greenTimePlus);
   waitTimes = {green, kOrderYellow, kOrderRed};
   timeEslapse = 0;
   currentActiveOrder = -1;
@@ -290,15 +278,14 @@ Routine RestRoom::Order() {
   guest->PlayAnimation(CustomerController::CALL, false);
   CloseDoor(false);
   AudioOut::Play(guest->bubbleUpClip);
-  bool hasAngry = false;
-  bool lastLike = false;
+  CustomerController::PatienceMood mood;
   guest->isLike = true;
 
   if (auto* bus = MessageManager::Instance())
     bus->SendMessageWithDelay(Message(PellMessageType::OnCustomerOrder, {std::any(std::vector<int>{currentActiveOrder})}),
                               0.5f);
 
-  const float total = OrderPatience();
+  const float total = PatienceClock{waitTimes}.Total();
   timeRemain = total;
   const std::size_t index = static_cast<std::size_t>(currentOrderIndex);
   auto served = [this, index] { return index < ordersRecord.size() && ordersRecord[index]; };
@@ -311,26 +298,7 @@ Routine RestRoom::Order() {
     timeEslapse += dt;
     guest = currentCustomer.Get();
     if (!guest) co_return;
-    RoundClockController* face = clock.Get();
-    const float g = waitTimes[0], y = waitTimes[1], r = waitTimes[2];
-    if (timeEslapse < g) {
-      if (face) face->SetFillAmount(g > 0 ? timeEslapse / g : 1.0f, 0);
-    } else if (timeEslapse < g + y) {
-      guest->isLike = false;
-      if (face) face->SetFillAmount((timeEslapse - g) / y, 1);
-    } else if (timeEslapse < total) {
-      guest->isLike = false;
-      if (!hasAngry) {
-        hasAngry = true;
-        guest->PlayAnimation(CustomerController::BORED, false);
-        AudioOut::Play(guest->customerAngry);
-      }
-      if (face) face->SetFillAmount((timeEslapse - g - y) / r, 2);
-    }
-    if (guest->isLike != lastLike) {
-      lastLike = guest->isLike;
-      guest->UpdateHappyStatus(guest->isHappy && guest->isLike);
-    }
+    guest->ShowPatience(PatienceClock{waitTimes}, timeEslapse, clock.Get(), mood, std::numeric_limits<float>::infinity());
   }
 
   guest->isHappy = guest->isHappy && guest->isLike;
@@ -419,7 +387,7 @@ void RestRoom::CompleteOrderWork() {
     guest->isLike = true;
   }
   currentActiveOrder = -1;
-  timeEslapse = OrderPatience();
+  timeEslapse = PatienceClock{waitTimes}.Total();
 }
 
 Routine RestRoom::ProcessCleanUpWork() {

@@ -67,12 +67,16 @@ class RestRoom : public MachineBase {
   // The room's table record and upgrade level (at least 1).
   const RoomData* RoomRecord() const;
 
-  void Handle(const Message& message) override;
   void OnEnable() override;
   void OnDisable() override;
 
   HOTEL_FIELDS_WITH_BASE(MachineBase, cleanRoomId, cleanItemId, timeManipulated, clock, arrowEffect, trash, doorKnob,
                          fxRoom, door, cleaningEffect, sleepEffect, tidyEffect, hasRestAnim, takeRoomClip, fxRoomColors)
+
+ protected:
+  // Start: cleaning takes the cleaning station's time; the end also clears the order.
+  void OnLevelStart() override;
+  void OnLevelEnd() override;
 
  private:
   void InitMachine();
@@ -81,7 +85,6 @@ class RestRoom : public MachineBase {
   Routine Order();
   Routine ProcessOrderWork();
   Routine ProcessCleanUpWork();
-  float OrderPatience() const { return waitTimes[0] + waitTimes[1] + waitTimes[2]; }
   Vec3 EffectPosition() const;
 };
 

@@ -19,7 +19,6 @@ class SouvenirRefillMachine : public MachineBase {
   void Work() override;
   // Refills the linked machine and takes one supply item if the assistant has one.
   void CompleteWork() override;
-  void Handle(const Message&) override {}
 
   void Awake() override { isWorkDone = true; }
   void OnEnable() override { isMachineUnlocked = UnlockedInCurrentLevel(); }

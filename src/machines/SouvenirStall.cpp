@@ -105,7 +105,7 @@ void SouvenirStall::OnSelectAfterOrderMachine() {
 }
 
 void SouvenirStall::Work() {
-  StartRoutine(ProcessWork([self = Ref<SouvenirStall>(this)] { return self && self->CanProcessWork(0); }));
+  StartRoutine(ProcessWork([this] { return CanProcessWork(0); }));
 }
 
 void SouvenirStall::CompleteWork() {

@@ -1,6 +1,5 @@
 #include "machines/TakeAwayMachine.h"
 
-#include "core/MessageManager.h"
 #include "gameplay/AssistantCharacter.h"
 #include "platform/GameObject.h"
 
@@ -19,26 +18,13 @@ void TakeAwayMachine::Awake() {
 }
 
 void TakeAwayMachine::OnEnable() {
-  if (auto* bus = MessageManager::Instance()) {
-    bus->AddSubcriber(PellMessageType::OnGamePlay, this);
-    bus->AddSubcriber(PellMessageType::OnGamePause, this);
-  }
+  messages.Subscribe({PellMessageType::OnGamePlay, PellMessageType::OnGamePause});
 }
 
-void TakeAwayMachine::OnDisable() {
-  if (auto* bus = MessageManager::Instance()) {
-    bus->RemoveSubcriber(PellMessageType::OnGamePlay, this);
-    bus->RemoveSubcriber(PellMessageType::OnGamePause, this);
-  }
-}
+void TakeAwayMachine::OnDisable() { messages.Unsubscribe(); }
 
 // The counter wears the look of the machine it serves: locked while that one is.
 void TakeAwayMachine::Start() { ShowLockLooks(ProductionUnlocked()); }
-
-void TakeAwayMachine::Handle(const Message& message) {
-  if (message.type == PellMessageType::OnGamePlay) isPlaying = true;
-  else if (message.type == PellMessageType::OnGamePause) isPlaying = false;
-}
 
 bool TakeAwayMachine::ProductionUnlocked() const {
   auto* machine = dynamic_cast<MachineBase*>(productionMachine.Get());

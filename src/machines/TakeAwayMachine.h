@@ -17,12 +17,15 @@ class TakeAwayMachine : public MachineBase {
   bool CanHold(int) const { return AssistantCanHold(); }
   void Work() override;
   void CompleteWork() override {}
-  void Handle(const Message& message) override;
 
   void Awake() override;
   void Start() override;
   void OnEnable() override;
   void OnDisable() override;
+
+ protected:
+  // Only play and pause: the counter has no clock of its own.
+  void OnLevelPlay() override { isPlaying = true; }
 
  private:
   bool ProductionUnlocked() const;

@@ -25,14 +25,14 @@ void Taxi::OnEnable() {
   if (Scene* scene = gameObject().scene()) scene->FindComponents(stands);
   taxiMachine = stands.empty() ? nullptr : stands.front();
   // The stand sets the trip right after making the taxi; the trip starts a frame later.
-  StartRoutine(ProcessWork());
+  StartRoutine(Trip());
 }
 
 void Taxi::Play(const char* state) {
   if (Animator* a = animator.Get()) a->Play(state);
 }
 
-Routine Taxi::ProcessWork() {
+Routine Taxi::Trip() {
   co_await NextFrame();
   Play("Work");
   if (GameObject* stop = target.Get()) co_await SetDestination(stop->transform.position() + kStopInFront);

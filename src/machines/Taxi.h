@@ -27,7 +27,7 @@ class Taxi : public Component {
   void OnEnable() override;
 
   // The whole trip.
-  Routine ProcessWork();
+  Routine Trip();
   // One drive: a step toward `destination` each frame, at most one unit, never past it.
   Routine SetDestination(Vec3 destination);
 

@@ -16,7 +16,6 @@ class ToppingMachine : public WorkStationMachine {
   // The move's precondition: a hand holds conditionItemId.
   bool HasInput(int) const { return AssistantHas(conditionItemId); }
   void Work() override;
-  void Handle(const Message& message) override { HandleProducerMessage(message); }
 
   void OnEnable() override;
   void Start() override;

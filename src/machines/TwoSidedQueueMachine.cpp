@@ -73,7 +73,7 @@ void TwoSidedQueueMachine::OnSelectPostMachine() {
 
 void TwoSidedQueueMachine::Work() {
   StartRoutine(
-      ProcessWork([self = Ref<TwoSidedQueueMachine>(this)] { return self && self->HasWaitingCustomer(0); }));
+      ProcessWork([this] { return HasWaitingCustomer(0); }));
 }
 
 void TwoSidedQueueMachine::CompleteWork() {

@@ -1,34 +1,23 @@
 #include "machines/VirtualMachine.h"
 
-#include "core/MessageManager.h"
 #include "gameplay/AssistantCharacter.h"
 #include "platform/GameObject.h"
 
 namespace hotel {
 
 void VirtualMachine::OnEnable() {
-  if (auto* bus = MessageManager::Instance()) {
-    bus->AddSubcriber(PellMessageType::OnGameStart, this);
-    bus->AddSubcriber(PellMessageType::OnGameEnd, this);
-  }
+  messages.Subscribe({PellMessageType::OnGameStart, PellMessageType::OnGameEnd});
   isWorkDone = true;
 }
 
-void VirtualMachine::OnDisable() {
-  if (auto* bus = MessageManager::Instance()) {
-    bus->RemoveSubcriber(PellMessageType::OnGameStart, this);
-    bus->RemoveSubcriber(PellMessageType::OnGameEnd, this);
-  }
+void VirtualMachine::OnDisable() { messages.Unsubscribe(); }
+
+void VirtualMachine::OnLevelStart() {
+  isPlaying = true;
+  StartUpgradeEffectIfFlagged(false);
 }
 
-void VirtualMachine::Handle(const Message& message) {
-  if (message.type == PellMessageType::OnGameStart) {
-    isPlaying = true;
-    StartUpgradeEffectIfFlagged(false);
-  } else if (message.type == PellMessageType::OnGameEnd) {
-    isPlaying = false;
-  }
-}
+void VirtualMachine::OnLevelEnd() { isPlaying = false; }
 
 void VirtualMachine::OnSelect() {
   AssistantCharacter* a = character.Get();

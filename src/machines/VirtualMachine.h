@@ -22,10 +22,14 @@ class VirtualMachine : public MachineBase {
   void OnSelect() override;
   void Work() override;
   void CompleteWork() override {}
-  void Handle(const Message& message) override;
 
   void OnEnable() override;
   void OnDisable() override;
+
+ protected:
+  // In play from the level's start to its end, pauses included.
+  void OnLevelStart() override;
+  void OnLevelEnd() override;
 
  private:
   void RunWorkEvent();

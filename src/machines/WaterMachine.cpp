@@ -1,7 +1,7 @@
 #include "machines/WaterMachine.h"
 
 #include "gameplay/AssistantCharacter.h"
-#include "machines/RoundClockController.h"
+#include "gameplay/RoundClockController.h"
 #include "platform/GameObject.h"
 
 namespace hotel {
@@ -15,17 +15,10 @@ void WaterMachine::OnEnable() {
   ClearStock();
   SetUpDisplay();
   // The skin waits for the animation to have set itself up.
-  StartRoutine(AfterRealtime(RealSeconds(0.1), [self = Ref<WaterMachine>(this)] {
-    if (self) self->ApplySkin();
-  }));
+  StartRoutine(AfterRealtime(RealSeconds(0.1), [this] { ApplySkin(); }));
 }
 
-void WaterMachine::Handle(const Message& message) {
-  if (!isMachineUnlocked) return;
-  if (message.type != PellMessageType::OnGameStart) {
-    HandleProducerMessage(message);
-    return;
-  }
+void WaterMachine::OnLevelStart() {
   state = MachineStates::Working;
   PlayMachineAnimation("Work");
   UpdateWorkDuration();
@@ -36,27 +29,17 @@ void WaterMachine::Handle(const Message& message) {
 
 void WaterMachine::Update() {
   if (!isPlaying || state != MachineStates::Working) return;
-  timeRemain -= Time::deltaTime();
-  if (auto* clock = workClock.Get())
-    clock->SetFillAmount(workDuration > 0 ? 1 - timeRemain / workDuration : 1.0f, true);
-  if (timeRemain <= 0) CompleteWork();
+  if (CountDownWork(true)) CompleteWork();
 }
 
 void WaterMachine::CompleteWork() {
-  if (auto* clock = workClock.Get()) {
-    clock->SetFillAmount(1.0f, false);
-    clock->HideClock();
-  }
-  state = MachineStates::Completed;
-  timeRemain = 0;
-  PlayMachineAnimation("Completed");
+  FinishBatch();
   if (GameObject* t = tick.Get()) {
     t->SetActive(true);
     StartRoutine(AfterGameTime(GameSeconds(kTickSeconds), [ref = Ref<GameObject>(t)] {
       if (ref) ref->SetActive(false);
     }));
   }
-  ShowSmoke(false);
   FillStock();
   Send(Message(PellMessageType::OnDataChange));
 }

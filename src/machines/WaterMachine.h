@@ -17,10 +17,13 @@ class WaterMachine : public StockMachine {
   void Work() override;
   // A batch is ready (also the magic boost): the stock is replaced by a full one.
   void CompleteWork() override;
-  void Handle(const Message& message) override;
 
   void OnEnable() override;
   void Update() override;
+
+ protected:
+  // The batch starts with the level.
+  void OnLevelStart() override;
 
  private:
   Routine Refusal(BubbleType type);

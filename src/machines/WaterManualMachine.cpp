@@ -1,7 +1,7 @@
 #include "machines/WaterManualMachine.h"
 
 #include "gameplay/AssistantCharacter.h"
-#include "machines/RoundClockController.h"
+#include "gameplay/RoundClockController.h"
 
 namespace hotel {
 
@@ -13,51 +13,26 @@ void WaterManualMachine::OnEnable() {
   ShowSmoke(false);
 }
 
-void WaterManualMachine::OnDisable() { UnsubscribeLevelMessages(); }
-
-void WaterManualMachine::Handle(const Message& message) {
-  switch (message.type) {
-    case PellMessageType::OnGameStart:
-      ApplySkin();
-      StartUpgradeEffectIfFlagged(true);
-      timeRemain = 0;
-      break;
-    case PellMessageType::OnGamePlay:
-    case PellMessageType::OnGamePause:
-    case PellMessageType::OnGameEnd:
-      HandleCommonMessage(message);
-      break;
-    default:
-      break;
-  }
-}
+void WaterManualMachine::OnDisable() { messages.Unsubscribe(); }
 
 void WaterManualMachine::OnSelectMachine() {
   if (!CanAcceptTap()) return;
   QueueTask(Precheck(&WaterManualMachine::IsNotMaxFood), 0);
 }
 
-void WaterManualMachine::Work() { StartRoutine(Brew()); }
-
-Routine WaterManualMachine::Brew() {
-  isWorkDone = false;
+void WaterManualMachine::Work() {
   if (IsStockFull()) {
-    RefuseWork(BubbleType::WORKING, 0);
-    co_await WaitSeconds(GameSeconds(0.5));
-    isWorkDone = true;
-    co_return;
+    StartRoutine(RefuseWhileFull());
+    return;
   }
-  PlayAssistant(AssistantCharacter::WORK);
   ShowSmoke(true);
-  timeRemain = workDuration;
-  while (timeRemain > 0) {
-    co_await NextFrame();
-    timeRemain -= Time::deltaTime();
-    if (auto* clock = workClock.Get())
-      clock->SetFillAmount(workDuration > 0 ? 1 - timeRemain / workDuration : 1.0f, 1);
-  }
-  HideClock(workClock);
-  CompleteWork();
+  StartRoutine(ProcessWork({}));
+}
+
+Routine WaterManualMachine::RefuseWhileFull() {
+  isWorkDone = false;
+  RefuseWork(BubbleType::WORKING, 0);
+  co_await WaitSeconds(GameSeconds(0.5));
   isWorkDone = true;
 }
 

@@ -17,8 +17,6 @@ class WaterManualMachine : public StockMachine, public ITakeAway {
   bool IsNotMaxFood(int) const { return !IsStockFull(); }
   void Work() override;
   void CompleteWork() override;
-  // Handled whether locked or not; the end of the level stops the work.
-  void Handle(const Message& message) override;
 
   // ITakeAway: the newest item goes first.
   bool HasFood() const override { return StockCount() > 0; }
@@ -28,8 +26,16 @@ class WaterManualMachine : public StockMachine, public ITakeAway {
   void OnEnable() override;
   void OnDisable() override;
 
+ protected:
+  // The level is heard whether locked or not; play and pause leave the animation, the
+  // end stops the work.
+  bool ListensWhileLocked() const override { return true; }
+  void OnLevelPlay() override { MachineBase::OnLevelPlay(); }
+  void OnLevelPause() override { MachineBase::OnLevelPause(); }
+  void OnLevelEnd() override { MachineBase::OnLevelEnd(); }
+
  private:
-  Routine Brew();
+  Routine RefuseWhileFull();
 };
 
 }  // namespace hotel

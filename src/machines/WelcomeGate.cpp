@@ -3,7 +3,7 @@
 #include "data/HotelData.h"
 #include "gameplay/CustomerController.h"
 #include "gameplay/CustomerFactory.h"
-#include "machines/RoundClockController.h"
+#include "gameplay/RoundClockController.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
 #include "platform/anim/Animator.h"

@@ -1,6 +1,6 @@
 #include "machines/WorkStationMachine.h"
 
-#include "machines/RoundClockController.h"
+#include "gameplay/RoundClockController.h"
 #include "platform/GameObject.h"
 
 namespace hotel {

@@ -15,11 +15,25 @@ namespace hotel {
 class Component;
 
 // A timed routine: a C++20 coroutine owned by a component and resumed only by the
-// engine's scheduler. Write it as a function returning Routine that takes values or
-// handles (never references), and resolve handles again after every co_await.
+// engine's scheduler. A Routine is lazy: it runs when a component starts it (at once, up
+// to its first wait) or when another routine awaits it (the awaiting routine resumes
+// when it ends).
 //
-// A Routine is lazy: it runs when a component starts it (at once, up to its first
-// wait) or when another routine awaits it (the awaiting routine resumes when it ends).
+// Lifetimes, the one contract for every routine:
+// - A routine may use `this` (its owner) and the owner's members freely, before and
+//   after any wait, with no self-check: it is stopped when its owner's object is
+//   deactivated or destroyed and then never resumes, and nothing is freed before the
+//   end of the frame. A callback run by a routine of the component (AfterRealtime,
+//   AfterGameTime, a work precondition) may capture `this` for the same reason.
+// - Every other object may be gone after a wait: take it as a value or a Ref<T> (never a
+//   reference or a raw pointer kept across a co_await) and resolve it again after each
+//   co_await. A callback that outlives the routine (a command, a tween, a UI event)
+//   holds Ref<T>, never `this`.
+// - GCC 12: a lambda written inside a co_await expression and converted there to a
+//   std::function parameter (of WaitUntil, AfterRealtime, AfterGameTime,
+//   MachineBase::ProcessWork or any routine) is destroyed twice, which corrupts what
+//   it captures. Name the std::function in the routine first, or start the routine
+//   with StartRoutine instead of awaiting it. scripts/check-routines.sh refuses it.
 class Routine {
  public:
   struct promise_type;
@@ -179,11 +193,9 @@ struct WaitEndOfFrame {
 
 // co_await WaitUntil(ready): resume after Update of the first frame in which `ready`
 // holds (at once when it already holds). `ready` must be a named std::function that
-// lives in the routine:
+// lives in the routine (the GCC 12 rule above; here the compiler refuses a temporary):
 //   std::function<bool()> ready = [customer] { ... };
 //   co_await WaitUntil(ready);
-// A lambda written inside the co_await expression is refused: GCC 12 destroys such
-// temporaries twice, which corrupts what they capture.
 struct WaitUntil {
   explicit WaitUntil(const std::function<bool()>& ready) : predicate(&ready) {}
   explicit WaitUntil(std::function<bool()>&&) = delete;
@@ -200,7 +212,8 @@ struct WaitUntil {
 namespace hotel {
 
 // Runs `action` after a delay, as a routine of the component that starts it (so it
-// never runs once that component's object is gone or inactive).
+// never runs once that component's object is gone or inactive). Start it; awaiting it
+// with a lambda written in the co_await falls under the GCC 12 rule above.
 Routine AfterRealtime(RealSeconds delay, std::function<void()> action);
 Routine AfterGameTime(GameSeconds delay, std::function<void()> action);
 

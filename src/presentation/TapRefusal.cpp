@@ -4,7 +4,7 @@
 
 #include "core/MessageManager.h"
 #include "gameplay/AssistantCharacter.h"
-#include "machines/TimedDestroy.h"
+#include "gameplay/TimedDestroy.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/SpriteRenderer.h"

@@ -15,6 +15,7 @@
 #include "render/Screenshot.h"
 #include "render/TextCache.h"
 #include "render/Window.h"
+#include "render/audio/WindowAudio.h"
 
 namespace hotel {
 namespace {
@@ -66,6 +67,7 @@ int RunWindow(Engine& engine, const WindowOptions& options) {
   if (!window) return 1;
   int exitCode = 0;
   {
+    WindowAudio audio(engine);
     TextCache text(window->renderer(), options.fonts);
     Renderer renderer(window->renderer(), text);
     DrawPhase* phase = engine.GetSystem<DrawPhase>();

@@ -1,4 +1,5 @@
-#include "content/ComponentLists.h"
+#include "services/ServiceComponents.h"
+
 #include "platform/ComponentRegistry.h"
 #include "services/APIController.h"
 #include "services/AnalyticsController.h"

@@ -3,7 +3,7 @@
 #include "core/EventManager.h"
 #include "core/MessageManager.h"
 #include "core/TutorialCompleteNotification.h"
-#include "core/TutorialRecords.h"
+#include "data/TutorialRecords.h"
 #include "platform/KeyValueStorage.h"
 #include "support/EngineFixture.h"
 
@@ -56,6 +56,35 @@ TEST_F(MessageBus, HandlersMayLeaveDuringDeliveryWithoutDisturbingTheWalk) {
   };
   bus->SendMessage(Message(PellMessageType::OnGamePlay));
   EXPECT_EQ(j.Take(), (Lines{"B:OnGamePlay"}));
+}
+
+TEST_F(MessageBus, DeliveryWalksTheListAsItStoodWhenTheMessageWasSent) {
+  Listener a(&j, "A"), b(&j, "B"), c(&j, "C"), late(&j, "late");
+  for (auto* l : {&a, &b, &c}) bus->AddSubcriber(PellMessageType::OnGameEnd, l);
+  // C hears first and removes A, which comes before it in the list.
+  c.onHandle = [&](Listener&) {
+    bus->RemoveSubcriber(PellMessageType::OnGameEnd, &a);
+    bus->AddSubcriber(PellMessageType::OnGameEnd, &late);
+  };
+  bus->SendMessage(Message(PellMessageType::OnGameEnd));
+  EXPECT_EQ(j.Take(), (Lines{"C:OnGameEnd", "B:OnGameEnd"})) << "nobody twice; the removed one not at all";
+  c.onHandle = nullptr;
+  bus->SendMessage(Message(PellMessageType::OnGameEnd));
+  EXPECT_EQ(j.Take(), (Lines{"late:OnGameEnd", "C:OnGameEnd", "B:OnGameEnd"})) << "one added meanwhile hears the next";
+
+  // A handler that sends again is delivered in full before the outer walk goes on.
+  Listener x(&j, "X"), y(&j, "Y");
+  bus->AddSubcriber(PellMessageType::OnDataChange, &x);
+  bus->AddSubcriber(PellMessageType::OnDataChange, &y);
+  bus->AddSubcriber(PellMessageType::OnGamePause, &x);
+  bool sent = false;
+  y.onHandle = [&](Listener&) {
+    if (std::exchange(sent, true)) return;
+    bus->SendMessage(Message(PellMessageType::OnGamePause));
+    bus->RemoveSubcriber(PellMessageType::OnDataChange, &x);
+  };
+  bus->SendMessage(Message(PellMessageType::OnDataChange));
+  EXPECT_EQ(j.Take(), (Lines{"Y:OnDataChange", "X:OnGamePause"}));
 }
 
 TEST_F(MessageBus, ASubscriberThatDiesWithoutLeavingIsNeverCalled) {

@@ -192,12 +192,11 @@ class CountingMachine : public MachineBase {
     timeRemain = 0;
     ++completions;
   }
-  void Handle(const Message& m) override { HandleCommonMessage(m); }
   void OnEnable() override {
     SubscribeLevelMessages();
     SetUpUnlock();
   }
-  void OnDisable() override { UnsubscribeLevelMessages(); }
+  void OnDisable() override { messages.Unsubscribe(); }
 };
 
 TEST_F(MachineLifeCycleTest, CommonWorkFillsFaceOneAndCompletesOnce) {

@@ -20,7 +20,7 @@
 #include "gameplay/OrderFactory.h"
 #include "gameplay/ProductFactory.h"
 #include "machines/MachineBase.h"
-#include "machines/RoundClockController.h"
+#include "gameplay/RoundClockController.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/KeyValueStorage.h"
 #include "platform/Template.h"
@@ -29,6 +29,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/ui/Image.h"
 #include "support/EngineFixture.h"
+#include "support/ItemTemplates.h"
 
 namespace hotel::test {
 
@@ -147,31 +148,13 @@ class MachineWorld : public EngineFixture {
 
   // A carried item and its picture; its coins come from its ingredients.
   void AddItem(int id, std::vector<int> ingredients = {}, bool throwable = true) {
-    Json ing = Json::array();
-    for (int i : ingredients) ing.push_back(i);
-    const std::string n = std::to_string(id);
-    foodTemplates.push_back(library->Add(
-        "Food" + n, Json{{"name", "Food" + n},
-                         {"components", Json::array({Json{{"type", "Food"},
-                                                          {"foodBase", {{"foodId", id}, {"ingredientIds", ing}}},
-                                                          {"isThrowable", throwable}}})}}));
-    productTemplates.push_back(library->Add(
-        "Product" + n, Json{{"name", "Product" + n},
-                            {"components", Json::array({Json{{"type", "HotelProduct"},
-                                                             {"foodBase", {{"foodId", id}, {"ingredientIds", ing}}}}})}}));
+    items.library = library;
+    items.Add(std::to_string(id), id, throwable, ingredients);
   }
   // The item factories with the items added so far, and the order sequence.
   void AddFactories() {
-    GameObject* f = Make("FoodFactory");
-    f->SetActive(false);
-    foods = f->AddComponent<FoodFactory>();
-    for (auto* t : foodTemplates) foods->foodTemplates.emplace_back(t);
-    f->SetActive(true);
-    GameObject* p = Make("ProductFactory");
-    p->SetActive(false);
-    products = p->AddComponent<ProductFactory>();
-    for (auto* t : productTemplates) products->productTemplates.emplace_back(t);
-    p->SetActive(true);
+    foods = items.MakeFoodFactory(*scene);
+    products = items.MakeProductFactory(*scene);
     orders = Make("OrderFactory")->AddComponent<OrderFactory>();
   }
   void SetOrders(std::vector<std::vector<int>> groups, float interval = 0) {
@@ -349,8 +332,7 @@ class MachineWorld : public EngineFixture {
   ProductFactory* products = nullptr;
   OrderFactory* orders = nullptr;
   AssistantCharacter* assistant = nullptr;
-  std::vector<Template*> foodTemplates;
-  std::vector<Template*> productTemplates;
+  ItemTemplates items;
   std::vector<std::string> sounds;
   MessageLog log;
   int guestCount = 0;

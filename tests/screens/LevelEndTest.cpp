@@ -198,7 +198,9 @@ TEST_F(LevelEnd, TheSecondChanceSellsTimeOrACleanSlateForGems) {
     EXPECT_EQ(save()->Gem(), 7);
     EXPECT_EQ(session()->TotalTime(), totalTime + c.bonusTime);
     EXPECT_EQ(session()->TotalCustomers(), totalGuests + c.bonusGuests);
-    if (c.violation) EXPECT_EQ(session()->guestOut, 0) << "the failure counters start afresh";
+    if (c.violation) {
+      EXPECT_EQ(session()->guestOut, 0) << "the failure counters start afresh";
+    }
     EXPECT_EQ(Played("use_item"), c.violation ? 2 : 0) << "the free magic and candy come with a clean slate";
     EXPECT_EQ(save()->GetBoostQuantity(4000000), 2) << "and cost no boost";
     ASSERT_TRUE(RunUntil([&] { return SubState().empty() && Time::timeScale() == 1.f; }, 2));

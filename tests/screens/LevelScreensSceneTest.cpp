@@ -41,8 +41,11 @@ TEST_F(LevelScreensScene, BuildsCleanlyWithTheMachinesTheSessionDrives) {
                                             "LoseState"}))
       << "the HUD is the screen at index 1";
   EXPECT_EQ(sub, (std::vector<std::string>{"ViolateState", "SecondChanceState", "AdsSecondChanceState"}));
-  for (auto* s : Main()->States())
-    if (s->StateName() != "TargetState") EXPECT_FALSE(s->gameObject().activeSelf()) << s->StateName();
+  for (auto* s : Main()->States()) {
+    if (s->StateName() != "TargetState") {
+      EXPECT_FALSE(s->gameObject().activeSelf()) << s->StateName();
+    }
+  }
   for (auto* s : Sub()->States()) EXPECT_FALSE(s->gameObject().activeSelf()) << s->StateName();
 
   auto* hud = Main()->GetState("PlayState");

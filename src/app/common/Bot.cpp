@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/GameController.h"
+#include "data/LevelRules.h"
 #include "gameplay/AssistantCharacter.h"
 #include "gameplay/Command.h"
 #include "gameplay/CommandIndexTag.h"
@@ -180,8 +181,7 @@ struct View {
 
   bool ThrowingForbidden() const {
     if (!session) return true;
-    const auto& c = session->currentLevel.conditions;
-    return std::find(c.begin(), c.end(), 1) != c.end();
+    return level_rules::HasCondition(session->currentLevel, ConditionKind::NothingThrownAway);
   }
 
   FlowerPotRoom* WindowPotOf(const RestRoom* room) const {

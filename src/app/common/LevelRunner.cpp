@@ -12,6 +12,7 @@
 #include "data/DataController.h"
 #include "data/HotelDataController.h"
 #include "data/LevelDataController.h"
+#include "data/LevelRules.h"
 #include "gameplay/CustomerFactory.h"
 #include "machines/MachineBase.h"
 #include "platform/DateTime.h"
@@ -306,7 +307,7 @@ void LevelRunner::ContinueWithGems() {
   if (!s) return;
   if (s->subStateMachine && PressButton(std::string(kSecondChancePanel) + "GemButton")) return;
   // Without screens: what the gem button does.
-  if (s->LimitReach()) s->AddCustomerAndTime(3, 60);
+  if (s->LimitReach()) s->AddCustomerAndTime(level_rules::kGemContinueGuests, level_rules::kGemContinueSeconds);
   else s->SecondChance();
 }
 

@@ -37,6 +37,12 @@ class Selectable : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
+  // Runs for every tappable object when it first comes alive (tap bounces attach here).
+  static inline std::function<void(Selectable&)> onAwake;
+  void Awake() override {
+    if (onAwake) onAwake(*this);
+  }
+
  private:
   struct Listener {
     Ref<Object> owner;

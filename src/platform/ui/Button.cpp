@@ -27,7 +27,7 @@ bool TapObject(GameObject& object) {
 }
 
 bool Button::IsInteractable() const {
-  return interactable && isActiveAndEnabled() && GroupsAllowInteraction(gameObject());
+  return interactable && !pressLocked && isActiveAndEnabled() && GroupsAllowInteraction(gameObject());
 }
 
 bool Button::Press() {

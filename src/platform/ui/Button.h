@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -27,10 +28,19 @@ class Button : public Component, public IPointerEventHandler {
   std::vector<UiAction> clickActions;
 
   UiEvent<> onClick;
+  // Held for a moment after each press by a press effect; apart from `interactable`,
+  // which is the screen's to set.
+  bool pressLocked = false;
 
   HOTEL_FIELDS(interactable, transition, clickActions)
 
-  // Interactable, enabled, active, and no canvas group above forbids it.
+  // Runs for every button when it first comes alive (press effects attach here).
+  static inline std::function<void(Button&)> onAwake;
+  void Awake() override {
+    if (onAwake) onAwake(*this);
+  }
+
+  // Interactable, not press-locked, enabled, active, and no canvas group above forbids it.
   bool IsInteractable() const;
   void SetInteractable(bool value) { interactable = value; }
   // The finger is down on it (for the window's pressed look).

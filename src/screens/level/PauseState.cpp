@@ -12,6 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ScreenStateMachine.h"
 #include "platform/ui/Text.h"
+#include "presentation/AudioController.h"
 #include "screens/level/BoostScript.h"
 #include "screens/level/ScreenServices.h"
 #include "screens/level/ScreenTools.h"
@@ -45,9 +46,19 @@ void PauseState::FlipSwitch(const char* key) {
   RefreshSwitches();
 }
 
-void PauseState::ChangeMusic() { FlipSwitch(kMusicKey); }
-void PauseState::ChangeSfx() { FlipSwitch(kSfxKey); }
-void PauseState::ChangeVibration() { FlipSwitch(kVibrationKey); }
+// Through the audio controller, so the switch also silences or starts what it should.
+void PauseState::ChangeMusic() {
+  if (auto* audio = AudioController::TryInstance()) audio->SetMusic(!audio->Music()), RefreshSwitches();
+  else FlipSwitch(kMusicKey);
+}
+void PauseState::ChangeSfx() {
+  if (auto* audio = AudioController::TryInstance()) audio->SetSFX(!audio->SFX()), RefreshSwitches();
+  else FlipSwitch(kSfxKey);
+}
+void PauseState::ChangeVibration() {
+  if (auto* audio = AudioController::TryInstance()) audio->SetVibration(!audio->Vibration()), RefreshSwitches();
+  else FlipSwitch(kVibrationKey);
+}
 
 void PauseState::RefreshSwitches() {
   SetIcon(musicIcon.Get(), ReadSwitch(kMusicKey), musicOnSprite, musicOffSprite);

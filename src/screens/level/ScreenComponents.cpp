@@ -1,7 +1,7 @@
 #include <charconv>
 #include <string>
 
-#include "content/ComponentLists.h"
+#include "screens/level/ScreenComponents.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/ui/UiActions.h"
 #include "presentation/LineSpread.h"

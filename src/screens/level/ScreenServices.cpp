@@ -5,6 +5,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "platform/audio/AudioClip.h"
 
 namespace hotel {
 namespace {
@@ -19,6 +20,7 @@ ScreenServices Defaults() {
       if (auto* data = DataController::TryInstance()) data->SaveData();
     if (Engine::HasCurrent()) Engine::Current().Scenes().LoadSceneAsync(scene);
   };
+  s.setSfxVolume = [](float volume) { AudioOut::SetSfxVolume(volume); };
   return s;
 }
 

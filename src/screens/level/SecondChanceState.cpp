@@ -2,6 +2,7 @@
 
 #include "core/GameController.h"
 #include "data/DataController.h"
+#include "data/LevelRules.h"
 #include "platform/Analytics.h"
 #include "platform/Engine.h"
 #include "platform/Localization.h"
@@ -124,8 +125,8 @@ void SecondChanceState::ActiveSecondChance(bool isAdsReward) {
   if (GameController* session = GameController::TryInstance()) {
     const Ref<GameController> keep = session;
     if (session->LimitReach()) {
-      if (isAdsReward) session->AddCustomerAndTime(1, 20);
-      else session->AddCustomerAndTime(3, 60);
+      if (isAdsReward) session->AddCustomerAndTime(level_rules::kVideoContinueGuests, level_rules::kVideoContinueSeconds);
+      else session->AddCustomerAndTime(level_rules::kGemContinueGuests, level_rules::kGemContinueSeconds);
     }
     if (keep && keep->IsConditionViolate()) {
       if (!isAdsReward)

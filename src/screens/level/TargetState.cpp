@@ -28,7 +28,7 @@ std::string TargetState::TimeLimitText(int limitSeconds) {
 }
 
 void TargetState::Start() {
-  AudioOut::Play(musicClip, true);
+  AudioOut::PlayMusic(musicClip, true);
   AudioOut::Play(openClip);
 }
 

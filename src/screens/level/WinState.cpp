@@ -35,7 +35,8 @@ Text* BonusLabel(GameObject* marker) {
 
 int WinState::Reward(int coins, int likes, int happy, int served, int conditionCount, int multiplier) {
   const long long base = static_cast<long long>(coins) + 2LL * likes +
-                         5LL * (static_cast<long long>(happy) + served) + 50LL * conditionCount;
+                         5LL * (static_cast<long long>(happy) + served) +
+                         static_cast<long long>(level_rules::kConditionBonus) * conditionCount;
   const long long total = static_cast<long long>(multiplier) * base;
   return static_cast<int>(std::clamp<long long>(total, 0, std::numeric_limits<int>::max()));
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/LevelData.h"
+#include "data/LevelRules.h"
 #include "platform/Record.h"
 #include "platform/RefJson.h"
 #include "platform/anim/Tween.h"
@@ -42,7 +43,7 @@ class WinState : public ScreenState {
                          conditionSprites, conditionOffSprites, goalText, placeText, x2RewardBtn, continueBtn, openClip)
 
   LevelData currentLevel;
-  int conditionBonusMultiplier = 50;
+  int conditionBonusMultiplier = level_rules::kConditionBonus;
   double timeStamp = -std::numeric_limits<double>::infinity();  // game time of the last accepted press
   // What the labels show now (they count toward their targets).
   int totalCoin = 0;

@@ -1,7 +1,8 @@
+#include "screens/lobby/LobbyComponents.h"
+
 #include <charconv>
 #include <string>
 
-#include "content/ComponentLists.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/ui/UiActions.h"
 #include "screens/lobby/AutoChangeWorld.h"

@@ -142,7 +142,7 @@ void LobbyState::OnEnable() {
 
 void LobbyState::Start() {
   CatchUpEnergy();
-  AudioOut::Play(musicClip, true);
+  AudioOut::PlayMusic(musicClip, true);
   if (auto* bar = CurrencyState::TryInstance()) bar->ChangeState("CoinGemEnergyState", true);
 }
 

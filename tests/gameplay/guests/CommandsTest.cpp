@@ -58,7 +58,6 @@ class FakeMachine : public MachineBase {
     isWorkDone = false;
   }
   void CompleteWork() override { isWorkDone = true; }
-  void Handle(const Message&) override {}
 };
 
 class FakeQueue : public Component, public IQueueMachine {

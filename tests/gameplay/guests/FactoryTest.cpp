@@ -31,7 +31,6 @@ class AfterCheckOutStand : public MachineBase, public IAfterCheckOutMachine {
   void TakeCustomer(CustomerController* c) override { taken.push_back(c); }
   void Work() override {}
   void CompleteWork() override {}
-  void Handle(const Message&) override {}
 };
 
 class Factory : public GuestWorld {
@@ -196,9 +195,9 @@ TEST_F(Factory, ACheckInTapHighlightsTheRoomsForTwoSeconds) {
   CustomerController* g = WaitingInLine(CustomerState::PreCheckIn);
   factory->OnSelectCheckInLine();
   ASSERT_EQ(listener->Count(PellMessageType::OnDoneLegitAction), 1);
-  auto* served = listener->heard[0].Item<CustomerController*>(0);
-  ASSERT_TRUE(served);
-  EXPECT_EQ(*served, g);
+  auto* served = listener->heard[0].Item<GameObject*>(0);
+  ASSERT_TRUE(served) << "the tapped guest's object, as every sender of this message";
+  EXPECT_EQ(*served, &g->gameObject());
   EXPECT_TRUE(room->focusShown);
   EXPECT_EQ(factory->ActiveCustomer(), g);
 

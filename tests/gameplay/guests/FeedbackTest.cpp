@@ -32,7 +32,9 @@ TEST_F(Feedback, TheHappyMarkShowsOnlyOnHappyLevelsWhileTheGuestStillLikesTheWai
     g->DoWait({2, 10, 8});
     RunFor(1);
     EXPECT_EQ(mark->activeSelf(), objective == 2);
-    if (objective == 2) EXPECT_FLOAT_EQ(mark->transform.localScale.x, 1.0f) << "the pop settles at full size";
+    if (objective == 2) {
+      EXPECT_FLOAT_EQ(mark->transform.localScale.x, 1.0f) << "the pop settles at full size";
+    }
     RunFor(1.5);  // into the yellow phase
     EXPECT_FALSE(mark->activeSelf());
     g->StopWaiting(0);

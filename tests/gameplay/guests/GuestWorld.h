@@ -13,7 +13,7 @@
 #include "data/PassHelperController.h"
 #include "gameplay/CustomerController.h"
 #include "gameplay/CustomerFactory.h"
-#include "machines/RoundClockController.h"
+#include "gameplay/RoundClockController.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Template.h"
 #include "platform/anim/Animator.h"

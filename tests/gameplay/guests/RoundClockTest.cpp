@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "gameplay/guests/GuestWorld.h"
-#include "machines/RoundClockController.h"
+#include "gameplay/RoundClockController.h"
 
 namespace hotel::test {
 namespace {

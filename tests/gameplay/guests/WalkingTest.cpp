@@ -66,7 +66,9 @@ TEST_F(Walking, AMoveWalksToTheNearestMeshPointAndEndsThere) {
     g->AddCommand(move);
     Frames(2);
     ASSERT_EQ(g->activeCommand, move);
-    if (c.walks) EXPECT_EQ(Anim(g), "Run");
+    if (c.walks) {
+      EXPECT_EQ(Anim(g), "Run");
+    }
     EXPECT_EQ(move->IsCompleted(), !c.walks);
     ASSERT_TRUE(RunUntil([&] { return move->IsCompleted(); }, 10));
     RunFor(1);

@@ -13,7 +13,6 @@ namespace {
 struct Bench : MachineBase {
   void Work() override { isWorkDone = false; }
   void CompleteWork() override { isWorkDone = true; }
-  void Handle(const Message&) override {}
 };
 
 class AssistantAnimation : public AssistantWorld {

@@ -94,7 +94,7 @@ TEST_F(Hands, AThrowableItemIsThrownAwayAndTheSlotEmpties) {
   EXPECT_EQ(right->shownSprite, "empty");
   EXPECT_FALSE(shownCopy->gameObject().activeSelf());
   EXPECT_TRUE(left->activeFood) << "the other slot keeps its copy";
-  EXPECT_TRUE(sounds.empty());
+  EXPECT_EQ(sounds, (std::vector<std::string>{"throw_item"})) << "the throw is heard, no refusal";
   EXPECT_TRUE(Bubbles("FullHandBubble").empty());
   right->OnSelect();  // an empty slot: nothing
   EXPECT_EQ(Held(0), 5);

@@ -16,6 +16,7 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/Template.h"
 #include "support/EngineFixture.h"
+#include "support/ItemTemplates.h"
 
 namespace hotel::test {
 
@@ -40,6 +41,7 @@ class StaffWorld : public EngineFixture {
     registry.Register<HotelProduct>("HotelProduct");
     library = TemplateLibrary::Of(engine);
     library->SetRegistry(&registry);
+    items.library = library;
     bus = Make("MessageManager")->AddComponent<MessageManager>();
     hotels = Make("HotelDataController")->AddComponent<HotelDataController>();
     levels = Make("LevelDataController")->AddComponent<LevelDataController>();
@@ -70,31 +72,13 @@ class StaffWorld : public EngineFixture {
 
   // A carried-item and a picture template of item `id`.
   void AddItem(int id, bool throwable = true, std::vector<int> ingredients = {}) {
-    Json ing = Json::array();
-    for (int i : ingredients) ing.push_back(i);
-    const std::string n = std::to_string(id) + "_" + std::to_string(foodTemplates.size());
-    foodTemplates.push_back(library->Add("Food" + n, Json{{"name", "Food" + n},
-                                                        {"components", Json::array({Json{{"type", "Food"},
-                                                                                         {"foodBase", {{"foodId", id}, {"ingredientIds", ing}}},
-                                                                                         {"isThrowable", throwable}}})}}));
-    productTemplates.push_back(library->Add(
-        "Product" + n, Json{{"name", "Product" + n},
-                            {"components", Json::array({Json{{"type", "HotelProduct"},
-                                                             {"foodBase", {{"foodId", id}, {"ingredientIds", ing}}}}})}}));
+    items.Add(std::to_string(id) + "_" + std::to_string(items.foods.size()), id, throwable, ingredients);
   }
 
   // The factories, registered with the templates added so far.
   void AddFactories() {
-    GameObject* f = scene->CreateObject("FoodFactory");
-    f->SetActive(false);
-    foods = f->AddComponent<FoodFactory>();
-    for (auto* t : foodTemplates) foods->foodTemplates.emplace_back(t);
-    f->SetActive(true);
-    GameObject* p = scene->CreateObject("ProductFactory");
-    p->SetActive(false);
-    products = p->AddComponent<ProductFactory>();
-    for (auto* t : productTemplates) products->productTemplates.emplace_back(t);
-    p->SetActive(true);
+    foods = items.MakeFoodFactory(*scene);
+    products = items.MakeProductFactory(*scene);
   }
 
   void RunRealtime(double seconds) { engine.RunFor(seconds, kStep); }
@@ -108,8 +92,7 @@ class StaffWorld : public EngineFixture {
   DataController* save = nullptr;
   FoodFactory* foods = nullptr;
   ProductFactory* products = nullptr;
-  std::vector<Template*> foodTemplates;
-  std::vector<Template*> productTemplates;
+  ItemTemplates items;
 };
 
 }  // namespace hotel::test

@@ -1,4 +1,4 @@
-#include "machines/RoundClockController.h"
+#include "gameplay/RoundClockController.h"
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -74,10 +74,7 @@ void RoundClockController::HideClock() {
   }
   // A hide already on its way is not pushed back by another request.
   if (pendingHide_.Valid() && Engine::Current().Routines().IsRunning(pendingHide_)) return;
-  Ref<RoundClockController> self(this);
-  pendingHide_ = StartRoutine(AfterRealtime(RealSeconds(kHideDelaySeconds), [self] {
-    if (RoundClockController* c = self.Get()) c->HideAllFaces();
-  }));
+  pendingHide_ = StartRoutine(AfterRealtime(RealSeconds(kHideDelaySeconds), [this] { HideAllFaces(); }));
 }
 
 void RoundClockController::HideAllFaces() {

@@ -1,4 +1,4 @@
-#include "machines/TimedDestroy.h"
+#include "gameplay/TimedDestroy.h"
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"

@@ -1,0 +1,56 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioDevice.h"
+
+namespace hotel {
+
+// The device of headless runs: plays nothing, records what would be heard. Tests read
+// the events and the state (music, live loops) it leaves.
+class AudioTrace : public AudioDevice {
+ public:
+  enum class Kind { Once, Loop, LoopVolume, LoopStop, Music, MusicVolume, MusicStop, Vibrate };
+  struct Event {
+    double realTime = 0;  // real time of the engine when asked (0 without an engine)
+    Kind kind = Kind::Once;
+    std::string clip;
+    float volume = 0;
+    std::uint64_t voice = 0;
+  };
+  struct Voice {
+    std::string clip;
+    float volume = 0;
+  };
+
+  void PlayOnce(const std::string& clip, float volume) override;
+  std::uint64_t StartLoop(const std::string& clip, float volume) override;
+  void SetLoopVolume(std::uint64_t voice, float volume) override;
+  void StopLoop(std::uint64_t voice) override;
+  void PlayMusic(const std::string& clip, bool loop, float volume) override;
+  void SetMusicVolume(float volume) override;
+  void StopMusic() override;
+  void Vibrate() override;
+
+  const std::vector<Event>& events() const { return events_; }
+  // Events of one kind, in order.
+  std::vector<Event> Of(Kind kind) const;
+  const std::map<std::uint64_t, Voice>& loops() const { return loops_; }
+  const std::string& music() const { return music_; }
+  bool musicPlaying() const { return musicPlaying_; }
+  float musicVolume() const { return musicVolume_; }
+  void Clear();
+
+ private:
+  void Add(Kind kind, const std::string& clip, float volume, std::uint64_t voice = 0);
+  std::vector<Event> events_;
+  std::map<std::uint64_t, Voice> loops_;
+  std::uint64_t nextVoice_ = 1;
+  std::string music_;
+  bool musicPlaying_ = false;
+  float musicVolume_ = 0;
+};
+
+}  // namespace hotel

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace hotel {
+
+class ComponentRegistry;
+
+// The component types of this subsystem that scene files may name.
+void RegisterLobbyComponents(ComponentRegistry& registry);
+
+}  // namespace hotel

@@ -1,0 +1,3 @@
+// Compiled as part of the data layer: what it may include.
+#include "data/LevelData.h"
+#include "platform/Record.h"

@@ -1,0 +1,2 @@
+// Compiled as part of the play layer, which sits below the screens.
+#include "screens/level/WinState.h"
