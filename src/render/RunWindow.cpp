@@ -10,7 +10,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "render/QuestionPause.h"
+#include "platform/QuestionPause.h"
 #include "render/Renderer.h"
 #include "render/Screenshot.h"
 #include "render/TextCache.h"

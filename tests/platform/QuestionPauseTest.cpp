@@ -1,7 +1,7 @@
 // The quit question stops the game clock while it shows and gives play back after.
 #include <gtest/gtest.h>
 
-#include "render/QuestionPause.h"
+#include "platform/QuestionPause.h"
 
 namespace hotel {
 namespace {
