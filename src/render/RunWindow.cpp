@@ -10,6 +10,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/QuestionPause.h"
 #include "render/Renderer.h"
 #include "render/Screenshot.h"
 #include "render/TextCache.h"
@@ -81,6 +82,7 @@ int RunWindow(Engine& engine, const WindowOptions& options) {
     Clock::time_point last = start;
     double frameCpu = 0;
     long frames = 0;
+    QuestionPause questionPause;
     for (;;) {
       const WindowRequests requests = window->PumpEvents(engine);
       if (requests.quit) break;
@@ -89,6 +91,7 @@ int RunWindow(Engine& engine, const WindowOptions& options) {
       last = now;
       phase->SetLetterbox(window->letterbox());
       phase->SetAskingToQuit(window->askingToQuit());
+      questionPause.Update(engine.Clock(), window->askingToQuit());
       const double cpuBefore = ThreadCpuSeconds();
       engine.Frame(delta);
       frameCpu += ThreadCpuSeconds() - cpuBefore;

@@ -26,6 +26,7 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/selection/Selectable.h"
+#include "platform/selection/SelectionInput.h"
 #include "presentation/LineSpread.h"
 
 namespace hotel::app {
@@ -50,14 +51,6 @@ float PhonePx(float worldUnits) { return worldUnits * Camera::kReferenceHeight /
 bool IsBackdrop(const GameObject& o) {
   for (const GameObject* p = &o; p; p = p->parent())
     if (p->name == "Scenery" || p->name == "Wall" || p->name == "Entrance") return true;
-  return false;
-}
-
-// Small things packed between their neighbours that cannot grow without a new layout
-// of their hotel: still below a fingertip on a phone.
-bool KnownSmallTarget(const std::string& name) {
-  for (const char* prefix : {"SouvenirCrate", "TaxiStand", "FloatStorage", "WindowPot_", "FlowerShelf_", "LogBasket"})
-    if (name.rfind(prefix, 0) == 0) return true;
   return false;
 }
 
@@ -93,12 +86,23 @@ class LookCheck : public Player {
     }
     for (Selectable* sel : selectables) {
       auto* collider = sel->gameObject().GetComponent<Collider2D>();
-      if (!sel->CanBeSelected() || !collider || KnownSmallTarget(sel->gameObject().name)) continue;
+      if (!sel->CanBeSelected() || !collider) continue;
       const Rect2& b = collider->WorldShape().bounds();
       const float w = PhonePx(b.max.x - b.min.x), h = PhonePx(b.max.y - b.min.y);
       if (std::min(w, h) < kMinTapPhonePx)
         errors.push_back(sel->gameObject().name + " is " + std::to_string(w) + "x" + std::to_string(h) +
                          " phone pixels to tap");
+      // A neighbour's area reaching over it must not take a fingertip's taps at its middle.
+      const Vec2 middle{(b.min.x + b.max.x) / 2, (b.min.y + b.max.y) / 2};
+      const float r = kMinTapPhonePx / 2 / PhonePx(1);
+      for (int k = 0; k <= 8; ++k) {
+        const float a = static_cast<float>(k) * 3.14159265f / 4;
+        const Vec2 p = k == 8 ? middle : Vec2{middle.x + r * std::cos(a), middle.y + r * std::sin(a)};
+        const Selectable* picked = SelectionInput::Of(e)->Pick(p);
+        if (picked != sel)
+          errors.push_back("a fingertip on " + sel->gameObject().name + " taps " +
+                           (picked ? picked->gameObject().name : std::string("nothing")));
+      }
     }
     for (SpriteRenderer* s : sprites) {
       if (!s->DrawsSomething() || IsBackdrop(s->gameObject())) continue;

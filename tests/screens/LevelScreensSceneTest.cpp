@@ -71,7 +71,7 @@ TEST_F(LevelScreensScene, TheHudFitsTheScreenWithNothingOverlapping) {
     ASSERT_TRUE(child->activeSelf()) << child->name << " shows while playing";
     groups.emplace_back(child->name, Bounds(*child));
   }
-  EXPECT_EQ(groups.size(), 7u);
+  EXPECT_EQ(groups.size(), 8u);
   const Rect screen(0, 0, Canvas::kScreenWidth, Canvas::kScreenHeight);
   for (const auto& [name, r] : groups) {
     EXPECT_TRUE(screen.Contains({r.x, r.y}) && screen.Contains({r.xMax(), r.yMax()})) << name;

@@ -24,6 +24,7 @@ namespace hotel {
 namespace {
 
 constexpr double kRefreshSeconds = 1;
+constexpr float kConditionGap = 8;  // reference pixels between two condition badges
 
 int Stock(BoostType type) {
   auto* data = DataController::TryInstance();
@@ -71,8 +72,16 @@ void PlayState::OnEnter() {
 
   screen_tools::SetSprite(objectiveIcon.Get(), objectiveSprites, currentLevel.objectiveId);
   screen_tools::SetText(objective.Get(), std::to_string(currentLevel.objective));
-  for (std::size_t i = 0; i < conditions.size(); ++i)
-    screen_tools::SetActive(conditions[i].Get(), screen_tools::ListsCondition(currentLevel, static_cast<int>(i)));
+  // The level's conditions line up from the right edge, whichever ids it lists.
+  float right = 0;
+  for (std::size_t i = conditions.size(); i-- > 0;) {
+    const bool listed = screen_tools::ListsCondition(currentLevel, static_cast<int>(i));
+    screen_tools::SetActive(conditions[i].Get(), listed);
+    auto* rect = conditions[i] ? conditions[i]->GetComponent<RectTransform>() : nullptr;
+    if (!listed || !rect) continue;
+    rect->anchoredPosition.x = right;
+    right -= rect->sizeDelta.x + kConditionGap;
+  }
 
   if (mask) {
     screen_tools::SetActive(mask->GetChild(0), true);
