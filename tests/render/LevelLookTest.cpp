@@ -87,7 +87,7 @@ class LookCheck : public Player {
     for (Selectable* sel : selectables) {
       auto* collider = sel->gameObject().GetComponent<Collider2D>();
       if (!sel->CanBeSelected() || !collider) continue;
-      const Rect2& b = collider->WorldShape().bounds();
+      const Rect2 b = collider->WorldShape().bounds();
       const float w = PhonePx(b.max.x - b.min.x), h = PhonePx(b.max.y - b.min.y);
       if (std::min(w, h) < kMinTapPhonePx)
         errors.push_back(sel->gameObject().name + " is " + std::to_string(w) + "x" + std::to_string(h) +

@@ -23,7 +23,7 @@ void AudioTrace::PlayOnce(const std::string& clip, float volume) { Add(Kind::Onc
 
 std::uint64_t AudioTrace::StartLoop(const std::string& clip, float volume) {
   const std::uint64_t voice = nextVoice_++;
-  loops_[voice] = {clip, volume};
+  loops_[voice] = {Intern(clip), volume};
   Add(Kind::Loop, clip, volume, voice);
   return voice;
 }
