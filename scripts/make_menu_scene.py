@@ -22,8 +22,10 @@ The buttons a player (or the simulator) presses, by object path:
     SubCanvas/BoxRewardState/Panel/ClaimButton              the progress box's reward
     World_<hotel>/Levels/Level<n>                           a stop of the map (the next one plays)
 """
+import importlib.util
 import json
 import os
+import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SCENES = os.path.join(ROOT, "assets", "scenes")
@@ -388,14 +390,36 @@ def pending(name, feature, emoji):
     return screen(name, comp, (520, 420), children, panel_pos=(0, -20))
 
 
-def sub_canvas():
+# Each feature's screens live in their own module under scripts/menu_panels/: a module's
+# build(lib) returns {"states": [...], "templates": {...}}, where lib is this script.
+# A state it provides replaces the "coming soon" stand-in of the same name.
+PANEL_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "menu_panels")
+
+
+def panel_parts():
+    parts = []
+    if not os.path.isdir(PANEL_DIR):
+        return parts
+    for name in sorted(os.listdir(PANEL_DIR)):
+        if not name.endswith(".py") or name.startswith("_"):
+            continue
+        spec = importlib.util.spec_from_file_location("menu_panels." + name[:-3], os.path.join(PANEL_DIR, name))
+        module = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(module)
+        parts.append(module.build(sys.modules[__name__]))
+    return parts
+
+
+def sub_canvas(parts):
+    provided = [st for part in parts for st in part.get("states", [])]
+    names = {st["name"] for st in provided}
+    stand_ins = [pending("UpgradePanelState", "Upgrades", "🛠️"), pending("SettingState", "Settings", "⚙️"),
+                 pending("FreeGemState", "Free Gems", "💎"), pending("EventState", "Events", "🏆"),
+                 pending("DailyRewardState", "Daily Rewards", "🎁")]
     states = [
         obj("EmptyState", [stretch(), {"type": "ScreenState", "appearDuration": 0, "disappearDuration": 0}], active=False),
         play_panel(), refill_panel(), select_hotel(), new_hotel(), coming_soon(), box_reward_panel(),
-        pending("UpgradePanelState", "Upgrades", "🛠️"), pending("SettingState", "Settings", "⚙️"),
-        pending("FreeGemState", "Free Gems", "💎"), pending("EventState", "Events", "🏆"),
-        pending("DailyRewardState", "Daily Rewards", "🎁"),
-    ]
+    ] + [st for st in stand_ins if st["name"] not in names] + provided
     return obj("SubCanvas", [{"type": "Canvas", "sortingOrder": 10}, stretch(),
                              {"type": "ScreenStateMachine", "machineName": "SubCanvas"}], states)
 
@@ -561,6 +585,9 @@ def main():
         "BuyBoostPanel": level_screens["templates"]["BuyBoostPanel"],
         "MessagePopup": level_screens["templates"]["MessagePopup"],
     }
+    parts = panel_parts()
+    for part in parts:
+        templates.update(part.get("templates", {}))
     for i, look in enumerate(WORLDS):
         templates["World_%d" % (i + 1)] = world(i + 1, look)
     popups = obj("PopupCanvas", [{"type": "Canvas", "sortingOrder": 30}],
@@ -569,7 +596,7 @@ def main():
         obj("Fog", [stretch(), image("rect", [0.93, 0.96, 1, 0.94])], [icon("Cloud", "☁️", (0, 0), 160)], active=False),
         obj("BlockRayCast", [stretch(), image("rect", [0, 0, 0, 0], True)], active=False),
     ])
-    scene = {"templates": templates, "objects": [lobby(), sub_canvas(), currency_bar(), popups, fog]}
+    scene = {"templates": templates, "objects": [lobby(), sub_canvas(parts), currency_bar(), popups, fog]}
     out = os.path.join(SCENES, "Menu.json")
     text = dump_scene(scene)
     assert json.loads(text) == scene
