@@ -1,5 +1,6 @@
 #include "platform/Localization.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -29,15 +30,27 @@ void EnsureLoaded(Table& table) {
   table.loaded = true;
   table.root = assets.root();
   table.texts.clear();
-  auto text = assets.LoadText("strings/" + table.language);
-  if (!text) return;
-  auto doc = nlohmann::json::parse(*text, nullptr, false);
-  if (!doc.is_object()) {
-    Log::Warning("string table '" + table.language + "' is not a JSON object");
-    return;
+  // The language's main table, then one table per feature in strings/<lang>/, in name
+  // order; a key given twice keeps its first text.
+  std::vector<std::string> names{"strings/" + table.language};
+  std::error_code ec;
+  const auto folder = assets.root() / "strings" / table.language;
+  std::vector<std::string> parts;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+    if (entry.path().extension() == ".json") parts.push_back(entry.path().stem().string());
+  std::sort(parts.begin(), parts.end());
+  for (const auto& part : parts) names.push_back("strings/" + table.language + "/" + part);
+  for (const auto& name : names) {
+    auto text = assets.LoadText(name);
+    if (!text) continue;
+    auto doc = nlohmann::json::parse(*text, nullptr, false);
+    if (!doc.is_object()) {
+      Log::Warning("string table '" + name + "' is not a JSON object");
+      continue;
+    }
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+      if (it->is_string()) table.texts.emplace(it.key(), it->get<std::string>());
   }
-  for (auto it = doc.begin(); it != doc.end(); ++it)
-    if (it->is_string()) table.texts.emplace(it.key(), it->get<std::string>());
 }
 }  // namespace
 

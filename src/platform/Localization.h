@@ -5,8 +5,8 @@
 
 namespace hotel {
 
-// Texts by key in the current language, from assets/strings/<lang>.json (one JSON
-// object of key to text). A key missing from the table gives the caller's fallback.
+// Texts by key in the current language, from assets/strings/<lang>.json and every
+// assets/strings/<lang>/*.json (JSON objects of key to text; one file per feature). A key missing from the table gives the caller's fallback.
 class Localization {
  public:
   static constexpr const char* kDefaultLanguage = "en";

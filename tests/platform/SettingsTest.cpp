@@ -116,5 +116,18 @@ TEST(Localization, TextsComeFromTheLanguageTableWithTheCallersFallback) {
   EXPECT_EQ(Localization::Get("hello", "fb"), "Hello");
 }
 
+TEST(Localization, FeatureTablesOfALanguageAddToItsMainTable) {
+  TempDir assets;
+  std::filesystem::create_directories(assets.path() / "strings/en");
+  std::ofstream(assets.path() / "strings/en.json") << R"({"hello": "Hello"})";
+  std::ofstream(assets.path() / "strings/en/b_shop.json") << R"({"buy": "Buy", "hello": "Hi"})";
+  std::ofstream(assets.path() / "strings/en/a_bad.json") << R"(not json)";
+  std::ofstream(assets.path() / "strings/en/notes.txt") << R"({"note": "ignored"})";
+  Engine engine(EngineOptions{1, assets.path(), {}});
+  EXPECT_EQ(Localization::Get("buy", "fb"), "Buy");
+  EXPECT_EQ(Localization::Get("hello", "fb"), "Hello") << "the main table wins";
+  EXPECT_EQ(Localization::Get("note", "fb"), "fb");
+}
+
 }  // namespace
 }  // namespace hotel::test
