@@ -3,9 +3,11 @@
 #include <fstream>
 
 #include "data/DataController.h"
+#include "platform/RemoteConfig.h"
 #include "platform/Template.h"
 #include "platform/ui/InputField.h"
 #include "screens/settings/GiftCodePanel.h"
+#include "screens/settings/SettingState.h"
 #include "services/FaultProxy.h"
 #include "services/OnlineFixture.h"
 
@@ -142,6 +144,20 @@ TEST_F(GiftCodeScreen, BeforeTheLoginOrWithoutACodeNothingIsSentAndThePanelSaysW
   ASSERT_TRUE(Redeem(panel, "WELCOME"));
   EXPECT_EQ(Shown(panel), GiftCodePanel::PlayerMessage("Velmora: Not logged in"));
   EXPECT_EQ(Data()->Gem(), gems);
+}
+
+// The published version is the server's remote value "build_version"; the game's own is
+// assets/build_version ("1.0.0b1").
+TEST_F(GiftCodeScreen, ANewerVersionIsAnnouncedOnlyWhenTheRemoteNumberIsHigher) {
+  PointAt(server.Url());
+  const std::pair<const char*, bool> cases[] = {
+      {"1.0.1", true}, {"1.1.0b3", true}, {"1.0.0", false}, {"0.9.99", false}, {"not a version", false}, {"", false}};
+  for (const auto& [remote, newer] : cases) {
+    ASSERT_EQ(server.Command({"config", "set", "build_version", remote}), 0);
+    StartGame(true);
+    ASSERT_TRUE(PumpUntil([] { return RemoteConfig::Current().FetchFinishedThisRun(); })) << remote;
+    EXPECT_EQ(SettingState::HasNewerVersion(), newer) << remote;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/Localization.h"
 #include "platform/Scene.h"
+#include "platform/SpriteRenderer.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -34,6 +35,10 @@ void LanguagePanel::RetranslateLoadedScenes() {
   for (Scene* scene : all)
     if (scene) scene->FindComponents(texts, true);
   for (Text* t : texts) t->text = Localization::Translate(t->text);
+  std::vector<SpriteRenderer*> sprites;
+  for (Scene* scene : all)
+    if (scene) scene->FindComponents(sprites, true);
+  for (SpriteRenderer* s : sprites) s->label = Localization::Translate(s->label);
 }
 
 void LanguagePanel::OnEnable() {

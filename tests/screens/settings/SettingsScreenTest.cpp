@@ -215,6 +215,19 @@ TEST_F(SettingsScreen, WithoutTheAccountScreensTheSignButtonStaysHidden) {
   EXPECT_FALSE(IsActive(std::string(kSettings) + "Panel/LogButton"));
 }
 
+TEST_F(SettingsScreen, WithTheSignInScreenInTheBuildTheButtonOpensItAndLeavesTheSettings) {
+  OpenLobby();
+  TemplateLibrary::Of(*engine)->Add("LoginPanel", Json::parse(R"({"name": "LoginPanel", "components": []})"));
+  RunReal(1);
+  OpenSettings();
+  const std::string log = std::string(kSettings) + "Panel/LogButton";
+  ASSERT_TRUE(IsActive(log)) << "nobody is signed in: the sign-in screen is offered";
+  EXPECT_EQ(TextAt(log + "/Label"), "Save progress");
+  ASSERT_TRUE(Press(log));
+  EXPECT_NE(Find("SubCanvas/LoginPanel"), nullptr);
+  EXPECT_TRUE(RunUntil([&] { return SubState().empty(); }, 2)) << "the settings leave";
+}
+
 TEST_F(SettingsScreen, LinksOpenWithTheDesktopOpenerAsOneArgumentEach) {
   OpenLobby();
   RunReal(1);
