@@ -3,6 +3,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <thread>
 
 #include "platform/Log.h"
@@ -61,7 +62,17 @@ std::string LinkOpener::MailLink(std::string_view address, std::string_view subj
 std::vector<std::string> LinkOpener::Command(const std::string& url) { return {kOpener, url}; }
 
 LinkOpener::Launcher& LinkOpener::CurrentLauncher() {
-  static Launcher launcher = &LinkOpener::Spawn;
+  // Without a desktop (the simulator, a terminal) the opener would fall back to a text
+  // browser on the game's own terminal.
+  static Launcher launcher = [](const std::vector<std::string>& argv) {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!x || !*x) && (!wayland || !*wayland)) {
+      Log::Warning("no desktop to open links on");
+      return false;
+    }
+    return Spawn(argv);
+  };
   return launcher;
 }
 

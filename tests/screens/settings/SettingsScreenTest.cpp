@@ -1,7 +1,9 @@
 // The settings screen in the lobby: switches, language, side panels and links.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "platform/KeyValueStorage.h"
 #include "platform/Localization.h"
@@ -314,6 +316,19 @@ TEST(SettingsLinks, TheOpenerIsStartedAsAProgramWithItsArgument) {
   EXPECT_TRUE(LinkOpener::Spawn({"true", "https://x.example/$(false)"}));
   EXPECT_FALSE(LinkOpener::Spawn({"/nonexistent/opener-program", "https://x.example"}));
   EXPECT_FALSE(LinkOpener::Spawn({}));
+}
+
+TEST(SettingsLinks, WithoutADesktopNoOpenerIsStarted) {
+  auto keep = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::optional<std::string>(v) : std::nullopt;
+  };
+  const auto display = keep("DISPLAY"), wayland = keep("WAYLAND_DISPLAY");
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  EXPECT_FALSE(LinkOpener::Open("https://velmora-hotel.example/store"));
+  if (display) setenv("DISPLAY", display->c_str(), 1);
+  if (wayland) setenv("WAYLAND_DISPLAY", wayland->c_str(), 1);
 }
 
 TEST(SettingsVersion, VersionsCompareAsMajorMinorPatchNumbers) {
