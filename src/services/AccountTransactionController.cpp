@@ -120,6 +120,7 @@ void AccountTransactionController::OpenTransactionOverlay() {
   openRealTime_ = Time::realtimeSinceStartup();
   timeStamp = Time::time();
   clickTimeStamp = -1;
+  statusShown_ = false;
   Refresh();
 }
 
@@ -128,6 +129,7 @@ void AccountTransactionController::ShowStatus(const std::string& tittle, const s
   detail_ = message;
   timeStamp = Time::time();
   autoClose = true;
+  statusShown_ = true;
   Refresh();
 }
 
@@ -142,7 +144,7 @@ void AccountTransactionController::Refresh() {
   set("Panel/Title", title_, true);
   set("Panel/Detail", detail_, !detail_.empty());
   set("Panel/Hint", T("account_double_tap", "Double tap to close."), autoClose);
-  if (auto* spinner = overlay_->Find("Panel/Spinner")) spinner->SetActive(busy_);
+  if (auto* spinner = overlay_->Find("Panel/Spinner")) spinner->SetActive(!statusShown_);
 }
 
 void AccountTransactionController::OnTapOverlay() {

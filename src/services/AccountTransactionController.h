@@ -91,6 +91,7 @@ class AccountTransactionController : public Singleton<AccountTransactionControll
   std::string title_, detail_;
   double openRealTime_ = 0;
   bool busy_ = false;
+  bool statusShown_ = false;
   bool silentPending_ = false;
 };
 

@@ -68,9 +68,10 @@ void SaveProgressPanel::Start() {
 void SaveProgressPanel::ShowMask() {
   if (!passwordMask) return;
   const std::size_t n = passwordField ? InputField::CharacterCount(passwordField->text) : 0;
-  std::string dots;
+  // The field's own inset, which a label on its object does not get.
+  std::string dots = "  ";
   for (std::size_t i = 0; i < n && i < 64; ++i) dots += "•";
-  passwordMask->SetText(n ? dots : T("account_password", "Password"));
+  passwordMask->SetText(n ? dots : "  " + T("account_password", "Password"));
   passwordMask->color = n ? Color{0.12f, 0.12f, 0.16f, 1} : Color{0.4f, 0.4f, 0.45f, 0.7f};
 }
 
