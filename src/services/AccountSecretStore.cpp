@@ -21,6 +21,7 @@ extern char** environ;
 namespace hotel {
 namespace {
 bool useKeyring = false;
+bool keyringBroken = false;  // it failed to store or hung once: the file for this run
 constexpr const char* kService = "hotel";
 constexpr double kToolSeconds = 3;  // a locked keyring's prompt must not hang the game
 
@@ -95,7 +96,7 @@ ToolResult RunTool(const std::vector<std::string>& args, const std::string& inpu
 
 bool KeyringWanted() {
   const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  return useKeyring && bus && *bus;
+  return useKeyring && !keyringBroken && bus && *bus;
 }
 
 Json ReadFile() {
@@ -152,6 +153,7 @@ std::filesystem::path AccountSecretStore::FilePath() {
 bool AccountSecretStore::Save(const std::string& key, const std::string& value) {
   if (KeyringWanted()) {
     auto r = RunTool({"store", "--label=Hotel sign-in", "service", kService, "key", key}, value);
+    if (!r.ran || r.status != 0) keyringBroken = true;
     if (r.ran && r.status == 0) {
       // One place only: a copy left in the file would outlive a keyring deletion.
       Json j = ReadFile();
@@ -168,6 +170,7 @@ std::optional<std::string> AccountSecretStore::Load(const std::string& key) {
   if (KeyringWanted()) {
     auto r = RunTool({"lookup", "service", kService, "key", key}, "");
     if (r.ran && r.status == 0 && !r.out.empty()) return r.out;
+    if (!r.ran || r.status < 0) keyringBroken = true;
   }
   Json j = ReadFile();
   auto it = j.find(key);
@@ -176,7 +179,8 @@ std::optional<std::string> AccountSecretStore::Load(const std::string& key) {
 }
 
 void AccountSecretStore::Erase(const std::string& key) {
-  if (KeyringWanted()) RunTool({"clear", "service", kService, "key", key}, "");
+  if (KeyringWanted())
+    if (auto r = RunTool({"clear", "service", kService, "key", key}, ""); !r.ran || r.status < 0) keyringBroken = true;
   Json j = ReadFile();
   if (j.erase(key)) WriteFile(j);
 }

@@ -26,6 +26,11 @@ namespace hotel {
 namespace {
 bool desktop = false;
 std::optional<std::int32_t> openedFrom;
+std::vector<pid_t> children;  // notify-send runs, reaped without waiting
+
+void Reap() {
+  std::erase_if(children, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+}
 
 double LocalNowSeconds() { return WallClock::LocalNow().SecondsSince2000(); }
 
@@ -56,8 +61,8 @@ void DesktopShow(const PushNotificationController::Pending& p) {
     pid = -1;
   }
   posix_spawn_file_actions_destroy(&fa);
-  // notify-send ends at once; reap it so no zombie stays.
-  if (pid > 0) waitpid(pid, nullptr, 0);
+  // A desktop without a notification service may keep it waiting: never wait for it here.
+  if (pid > 0) children.push_back(pid);
 }
 }  // namespace
 
@@ -136,6 +141,7 @@ void PushNotificationController::Update() {
   const double now = Time::realtimeSinceStartup();
   if (now < nextCheck_) return;
   nextCheck_ = now + 1;
+  Reap();
   ShowDue();
 }
 

@@ -3,6 +3,7 @@
 // screen or a sign-in would, and writes the window's picture.
 // Usage: hotel-account-shots SHOT FILE.png [WIDTH HEIGHT]
 //   SHOT: login-panel logout-panel overlay-processing overlay-welcome overlay-failed
+//         signed-in (a real sign-in: the game's server must run where the settings point)
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "platform/Time.h"
 #include "platform/input/InputSystem.h"
 #include "platform/selection/SelectionInput.h"
+#include "platform/ui/Button.h"
 #include "render/RunWindow.h"
 #include "screens/account/SaveProgressPanel.h"
 #include "screens/level/ScreenServices.h"
@@ -115,6 +117,18 @@ int main(int argc, char** argv) {
                        account->OpenTransactionOverlay();
                        account->ShowStatus("Failed to log in. Try again later", "wrong name or password (403)");
                      }});
+  } else if (shot == "signed-in") {
+    // The player fills the form and presses the button; the server answers.
+    steps.push_back({1.0, [] {
+                       auto* p = SaveProgressPanel::Open("LoginPanel", SubCanvas());
+                       if (!p) return;
+                       if (p->nameField) p->nameField->SetText("player");
+                       if (p->passwordField) p->passwordField->SetText("a-long-password");
+                     }});
+    steps.push_back({1.5, [] {
+                       if (!Button::PressByPath(Engine::Current(), "SubCanvas/LoginPanel/Panel/SignInButton"))
+                         std::fprintf(stderr, "could not press the sign-in button\n");
+                     }});
   } else {
     std::fprintf(stderr, "unknown shot '%s'\n", shot.c_str());
     return 2;
@@ -129,7 +143,7 @@ int main(int argc, char** argv) {
     window.width = std::atoi(argv[3]);
     window.height = std::atoi(argv[4]);
   }
-  window.screenshotAfter = 2.5;
+  window.screenshotAfter = shot == "signed-in" ? 5 : 2.5;
   window.screenshotFile = file;
   const int rc = RunWindow(engine, window);
   std::filesystem::remove_all(dataDir);
