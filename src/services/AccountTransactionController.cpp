@@ -72,6 +72,19 @@ std::optional<std::string> FromBase64Url(const std::string& text) {
 
 const char* kFailTitle = "Failed to log in. Try again later";
 
+// A password travels only encrypted, or to this computer itself.
+bool SafeForPasswords(const std::string& baseUrl) {
+  if (baseUrl.rfind("https://", 0) == 0) return true;
+  if (baseUrl.rfind("http://", 0) != 0) return false;
+  const std::string rest = baseUrl.substr(7);
+  for (const char* host : {"127.0.0.1", "localhost", "[::1]"}) {
+    const std::string h = host;
+    if (rest.rfind(h, 0) == 0 && (rest.size() == h.size() || rest[h.size()] == ':' || rest[h.size()] == '/'))
+      return true;
+  }
+  return false;
+}
+
 std::function<void(int)>& RewardHook() {
   static std::function<void(int)> hook;
   return hook;
@@ -207,6 +220,11 @@ void AccountTransactionController::LoginWithAppleIdAndFirebase(const std::string
     return;
   }
   const std::string hashed = Utils::GenerateSHA256NonceFromRawNonce(raw);
+  if (const auto& url = Settings::Current().backendBaseUrl; !url.empty() && !SafeForPasswords(url)) {
+    Log::Error("the sign-in was not sent: the server's address is neither https nor this computer");
+    Fail(T("account_failed", kFailTitle), "the server's address is not secure (https is needed)", false);
+    return;
+  }
   Ref<AccountTransactionController> self(this);
   Send(AUTHORIZE_URL, {{"username", name}, {"password", password}, {"nonce", hashed}},
        [self, raw, hashed](const HttpResponse& r) {

@@ -2,6 +2,7 @@
 // single grant, with no server (a sign-in that never answers looks the same).
 #include <gtest/gtest.h>
 
+#include "platform/Settings.h"
 #include "services/AccountTransactionController.h"
 #include "support/EngineFixture.h"
 
@@ -79,6 +80,24 @@ TEST_F(AccountOverlay, WithoutAServerTheSignInEndsInAStatusAndNobodyIsSignedIn) 
   EXPECT_TRUE(account->autoClose);
   EXPECT_EQ(account->Title(), "Failed to log in. Try again later");
   EXPECT_FALSE(account->IsLoggedIn());
+}
+
+TEST_F(AccountOverlay, APasswordIsSentOnlyOverHttpsOrToThisComputer) {
+  struct Case {
+    const char* url;
+    bool refused;
+  };
+  for (const Case& c : {Case{"http://hotel.example.com:8765", true}, Case{"http://127.0.0.1.example.com", true},
+                        Case{"ftp://127.0.0.1", true}, Case{"https://hotel.example.com", false},
+                        Case{"http://127.0.0.1:8765", false}, Case{"http://localhost/", false}}) {
+    BuildSettings s;
+    s.backendBaseUrl = c.url;
+    Settings::Override(s);
+    account->LoginWithAppleIdAndFirebase("alice", "correct-horse-9");
+    EXPECT_EQ(account->Detail().find("not secure") != std::string::npos, c.refused) << c.url << ": " << account->Detail();
+    account->CloseOverlay();
+  }
+  Settings::Override(std::nullopt);
 }
 
 }  // namespace
