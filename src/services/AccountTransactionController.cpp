@@ -259,7 +259,8 @@ void AccountTransactionController::QuickLoginWithFirebase() {
   auto code = AccountSecretStore::Load(APPLE_AUTH_CODE);
   auto raw = AccountSecretStore::Load(APPLE_RAW_NONCE);
   if (userId.empty() || !token || !code || !raw) {
-    if (!userId.empty()) Log::Warning("the stored sign-in is incomplete; the player is signed out");
+    if (userId.empty()) return;
+    Log::Warning("the stored sign-in is incomplete; the player is signed out");
     ForgetCredential();
     return;
   }
@@ -280,7 +281,6 @@ void AccountTransactionController::QuickLoginWithFirebase() {
       Log::Info("the stored sign-in is " + state + "; the player is signed out");
       self->busy_ = false;
       self->ForgetCredential();
-      if (auto* cloud = CloudSaveController::TryInstance()) cloud->SignOutAuth();
       return;
     }
     self->SignInToService(t, c, n, true);
@@ -369,6 +369,8 @@ void AccountTransactionController::Fail(const std::string& title, const std::str
 }
 
 void AccountTransactionController::ForgetCredential() {
+  // Signed out of both or neither: the cloud copy follows only a known account.
+  if (auto* cloud = CloudSaveController::TryInstance(); cloud && cloud->IsSignedIn()) cloud->SignOutAuth();
   if (Engine::HasCurrent()) Storage().DeleteKey(APPLE_USER_ID);
   AccountSecretStore::Erase(APPLE_TOKEN);
   AccountSecretStore::Erase(APPLE_AUTH_CODE);

@@ -170,6 +170,30 @@ TEST_F(Accounts, SignOutForgetsTheCredentialAndTheServerEndsIt) {
   EXPECT_FALSE(Cloud()->IsSignedIn());
 }
 
+TEST_F(Accounts, AStoredCredentialThatWasRevokedOrLostSignsOutAtTheNextStart) {
+  httplib::Client c("127.0.0.1", server.port());
+  const std::function<void(const std::string&)> ends[] = {
+      // Ended on the server (a sign-out elsewhere with a copy of it).
+      [&](const std::string& folder) {
+        c.Post("/api/identity/revoke", Json{{"identityToken", Secrets(folder)["apple_token"]}}.dump(), "application/json");
+      },
+      // Lost here (the keyring or the file went).
+      [&](const std::string& folder) { std::filesystem::remove(dir.path() / folder / AccountSecretStore::kFileName); },
+  };
+  int n = 0;
+  for (const auto& end : ends) {
+    const std::string folder = "device" + std::to_string(++n);
+    StartOn(folder);
+    SignIn("frank" + std::to_string(n), "frank-password");
+    ASSERT_EQ(Acc()->Title(), "Logged in successful");
+    Acc()->CloseOverlay();
+    end(folder);
+    StartOn(folder);
+    ASSERT_TRUE(PumpUntil([] { return !Acc()->IsLoggedIn(); })) << n;
+    EXPECT_FALSE(Cloud()->IsSignedIn()) << n;
+  }
+}
+
 TEST_F(Accounts, TheAccountServiceRefusesForgedExpiredMismatchedAndReplayedCredentials) {
   httplib::Client c("127.0.0.1", server.port());
   auto post = [&](const std::string& path, const Json& body, const std::string& bearer = "") {
