@@ -21,6 +21,7 @@ void RegisterAllComponents() {
   RegisterServiceComponents(r);
   RegisterPresentationComponents(r);
   RegisterSettingsComponents(r);
+  RegisterAccountComponents(r);
 }
 
 void SceneLoader::Install(Engine& engine) {

@@ -8,6 +8,7 @@
 #include "services/ServiceComponents.h"
 #include "presentation/PresentationComponents.h"
 #include "screens/settings/SettingsComponents.h"
+#include "screens/account/AccountComponents.h"
 
 namespace hotel {
 
