@@ -18,9 +18,12 @@ namespace {
 constexpr const char* kUpgradeButton = "LobbyCanvas/LobbyStates/LobbyState/UpgradeButton";
 constexpr const char* kPanel = "SubCanvas/UpgradePanelState/Panel/";
 
+// Presses the button; true also while its press effect still holds it (the player
+// waits a moment), so the campaign's other rules do not step in meanwhile.
 bool PressIfReady(GameObject* o) {
   Button* b = o && o->activeInHierarchy() ? o->GetComponent<Button>() : nullptr;
-  return b && b->IsInteractable() && b->Press();
+  if (!b || !b->interactable) return false;
+  return b->pressLocked || b->Press();
 }
 
 bool Affordable(const upgrade_rules::Step& step, const DataController& data) {
@@ -55,8 +58,23 @@ int CampaignUpgrades::Choice() {
   return std::get<2>(best);
 }
 
+bool CampaignUpgrades::AnyDue() {
+  auto* data = DataController::TryInstance();
+  auto* levels = LevelDataController::TryInstance();
+  if (!data || !data->gameData || !levels || !levels->currentLevel) return false;
+  // Only this hotel's: the screen shows the tiles of the hotel being played.
+  const double now = upgrade_rules::Now();
+  for (const ItemState& item : data->gameData->items) {
+    const ItemData* table = upgrade_rules::Item(item.id);
+    if (table && table->hotelId == levels->currentLevel->chapter && item.timeStamp >= 1 &&
+        upgrade_rules::SecondsLeft(item.id, now) <= 0)
+      return true;
+  }
+  return false;
+}
+
 bool CampaignUpgrades::Step(Scene& menu, const std::string& overlay, double virtualSeconds, std::ostream& log) {
-  if (overlay.empty()) return Choice() != 0 && PressIfReady(menu.Find(kUpgradeButton));
+  if (overlay.empty()) return (Choice() != 0 || AnyDue()) && PressIfReady(menu.Find(kUpgradeButton));
   if (overlay != "UpgradePanelState") return false;
   UpgradePanelState* panel = UpgradePanelState::Find();
   if (!panel) return false;
@@ -72,7 +90,7 @@ bool CampaignUpgrades::Step(Scene& menu, const std::string& overlay, double virt
   const int before = upgrade_rules::Level(want);
   if (!PressIfReady(menu.Find(std::string(kPanel) + "Details/BuyRow/UpgradeButton"))) return false;
   auto* data = DataController::TryInstance();
-  if (data && upgrade_rules::IsPending(want))
+  if (data && (upgrade_rules::IsPending(want) || upgrade_rules::Level(want) > before))
     log << nlohmann::ordered_json{{"upgrade", want},
                                   {"toLevel", before + 1},
                                   {"coins", data->Coin()},

@@ -15,7 +15,7 @@ namespace {
 namespace rules = upgrade_rules;
 
 constexpr int kCooler = 1302;  // level 1 -> 2: 120 coins, no gems, 5 minutes
-constexpr int kGrill = 1303;   // level 2 -> 3: 400 coins, 4 gems, 20 minutes
+constexpr int kGrill = 1303;   // level 2 -> 3: 400 coins, 20 minutes; 3 -> 4: 900 coins, 8 gems, 60 minutes
 constexpr int kLinen = 1307;   // level 1 -> 2: 100 coins, 5 minutes
 constexpr int kRoom = 1201;    // level 1 -> 2: 120 coins, 5 minutes
 constexpr double kMinute = 60;
@@ -109,20 +109,20 @@ class UpgradePanel : public LobbyWorld {
     RunReal(0.3);
   }
 
-  // Presses are spaced as a player's are: a press effect holds a button for a moment.
+  // Presses are spaced as a player's are: a press effect holds a button for a second.
   void Select(int id) {
     ASSERT_TRUE(Press(Tile(id))) << id;
-    RunReal(0.4);
+    RunReal(1.05);
   }
   bool Shown(const std::string& path) { return Find(path) != nullptr; }
   bool Buy() {
     const bool pressed = Press(std::string(kPanel) + "Details/BuyRow/UpgradeButton");
-    RunReal(0.4);
+    RunReal(1.05);
     return pressed;
   }
   bool Finish() {
     const bool pressed = Press(std::string(kPanel) + "Details/FinishRow/FinishButton");
-    RunReal(0.4);
+    RunReal(1.05);
     return pressed;
   }
   UpgradePanelState* Panel() { return UpgradePanelState::Find(); }
@@ -137,18 +137,25 @@ class UpgradePanel : public LobbyWorld {
 };
 
 TEST_F(UpgradePanel, ShowsTheTablesPriceTimeAndStatsOfTheChosenItem) {
-  Open(9, 1000, 20, [&] { data()->SetItemLevel(kGrill, 2); });
+  Open(9, 1000, 20, [&] { data()->SetItemLevel(kGrill, 3); });
   Select(kGrill);
   EXPECT_EQ(TextAt(std::string(kPanel) + "Details/Name"), "Grill");
-  EXPECT_EQ(TextAt(std::string(kPanel) + "Details/Level"), "Level 2 of 5");
-  EXPECT_EQ(TextAt(std::string(kPanel) + "Details/BuyRow/UpgradeButton/Price/Coins"), "400");
-  EXPECT_EQ(TextAt(std::string(kPanel) + "Details/BuyRow/UpgradeButton/Price/Gem/Gems"), "4");
+  EXPECT_EQ(TextAt(std::string(kPanel) + "Details/Level"), "Level 3 of 5");
+  EXPECT_EQ(TextAt(std::string(kPanel) + "Details/BuyRow/UpgradeButton/Price/Coins"), "900");
+  EXPECT_EQ(TextAt(std::string(kPanel) + "Details/BuyRow/UpgradeButton/Price/Gem/Gems"), "8");
   EXPECT_TRUE(Shown(std::string(kPanel) + "Details/BuyRow/UpgradeButton/Price/Plus"));
-  EXPECT_EQ(TextAt(std::string(kPanel) + "Details/BuyRow/Duration"), "Duration 20:00");
+  EXPECT_EQ(TextAt(std::string(kPanel) + "Details/BuyRow/Duration"), "Duration 1:00:00");
   EXPECT_EQ(TextAt(std::string(kPanel) + "Details/Stat0/Label"), "Work time");
-  EXPECT_EQ(TextAt(std::string(kPanel) + "Details/Stat0/Current"), "3.5");
-  EXPECT_EQ(TextAt(std::string(kPanel) + "Details/Stat0/Next"), "→ 3");
+  EXPECT_EQ(TextAt(std::string(kPanel) + "Details/Stat0/Current"), "3");
+  EXPECT_EQ(TextAt(std::string(kPanel) + "Details/Stat0/Next"), "→ 2.5");
   EXPECT_FALSE(Shown(std::string(kPanel) + "Details/Stat1"));
+  // A step without gems shows the coins alone.
+  data()->SetItemLevel(kGrill, 2);
+  Select(kCooler);
+  Select(kGrill);
+  EXPECT_EQ(TextAt(std::string(kPanel) + "Details/BuyRow/UpgradeButton/Price/Coins"), "400");
+  EXPECT_FALSE(Shown(std::string(kPanel) + "Details/BuyRow/UpgradeButton/Price/Plus"));
+  EXPECT_FALSE(Shown(std::string(kPanel) + "Details/BuyRow/UpgradeButton/Price/Gem"));
 
   // A room: three rows; the reception desk's work time is a bonus wait time.
   Select(kRoom);
@@ -169,7 +176,7 @@ TEST_F(UpgradePanel, ShowsTheTablesPriceTimeAndStatsOfTheChosenItem) {
 
   // A tile whose item opens later cannot be chosen.
   Press(Tile(1306));
-  RunReal(0.4);
+  RunReal(1.05);
   EXPECT_EQ(Panel()->currentElement->id, kGrill);
 }
 
@@ -230,37 +237,37 @@ TEST_F(UpgradePanel, AnUpgradeEndsWhileTheScreenIsOpen) {
 }
 
 TEST_F(UpgradePanel, FinishingEarlyChargesTheGemsForTheTimeLeftAndCancelsTheNotice) {
-  Open(9, 1000, 20, [&] { data()->SetItemLevel(kGrill, 2); });
+  Open(9, 1000, 30, [&] { data()->SetItemLevel(kGrill, 3); });
   Select(kGrill);
   ASSERT_TRUE(Buy());
-  EXPECT_EQ(data()->Coin(), 600);
-  EXPECT_EQ(data()->Gem(), 16);
+  EXPECT_EQ(data()->Coin(), 100);
+  EXPECT_EQ(data()->Gem(), 22);
   ASSERT_NE(Notice(rules::kNoticeId), nullptr);
-  // 19 minutes left: four gems.
-  AdvanceClock(kMinute);
+  // 56 minutes 30 seconds left: twelve gems.
+  AdvanceClock(3.5 * kMinute);
   Frames(2);
-  EXPECT_EQ(TextAt(std::string(kPanel) + "Details/FinishRow/FinishButton/Gems"), "4");
+  EXPECT_EQ(TextAt(std::string(kPanel) + "Details/FinishRow/FinishButton/Gems"), "12");
   ASSERT_TRUE(Finish());
   Frames(2);
-  EXPECT_EQ(data()->Gem(), 12);
-  EXPECT_EQ(data()->GetItemLevel(kGrill), 3);
-  EXPECT_EQ(OnDisk().gem, 12);
-  EXPECT_EQ(OnDisk().GetItem(kGrill)->level, 3);
+  EXPECT_EQ(data()->Gem(), 10);
+  EXPECT_EQ(data()->GetItemLevel(kGrill), 4);
+  EXPECT_EQ(OnDisk().gem, 10);
+  EXPECT_EQ(OnDisk().GetItem(kGrill)->level, 4);
   EXPECT_EQ(Notice(rules::kNoticeId), nullptr) << "a finished upgrade is not announced later";
   // Nothing is left to finish: the button is gone and a press would charge nothing.
   EXPECT_FALSE(Shown(std::string(kPanel) + "Details/FinishRow"));
   Panel()->OnClickFinish();
-  EXPECT_EQ(data()->Gem(), 12);
+  EXPECT_EQ(data()->Gem(), 10);
 }
 
 TEST_F(UpgradePanel, TooFewGemsToFinishChargesNothing) {
-  Open(9, 1000, 4, [&] { data()->SetItemLevel(kGrill, 2); });
+  Open(9, 1000, 8, [&] { data()->SetItemLevel(kGrill, 3); });
   Select(kGrill);
   ASSERT_TRUE(Buy());
   EXPECT_EQ(data()->Gem(), 0);
   ASSERT_TRUE(Finish());
   EXPECT_EQ(data()->Gem(), 0);
-  EXPECT_EQ(data()->GetItemLevel(kGrill), 2);
+  EXPECT_EQ(data()->GetItemLevel(kGrill), 3);
   EXPECT_TRUE(rules::IsPending(kGrill));
 }
 
