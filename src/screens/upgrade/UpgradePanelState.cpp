@@ -249,7 +249,7 @@ void UpgradePanelState::ShowSelection() {
   else if (hasStep && e->waitTime <= 0) {
     auto* data = DataController::TryInstance();
     if (data && data->Coin() < step.coins)
-      hint = Localization::Get("upgrade_short_coins", "Not enough coins: gems can make up the rest");
+      hint = Localization::Get("upgrade_short_coins", "Too few coins: gems can cover the rest");
   }
   screen_tools::SetText(hintText.Get(), hint);
   screen_tools::SetActive(upgradeBtnPanel.Get(), e->waitTime <= 0);
