@@ -73,6 +73,7 @@ void UpgradeElement::Tick(double now) {
     screen_tools::SetActive(pendingPanel.Get(), false);
     return;
   }
+  upgrade_rules::RestampIfFuture(id, now);
   waitTime = static_cast<float>(upgrade_rules::SecondsLeft(id, now));
   screen_tools::SetActive(pendingPanel.Get(), waitTime > 0);
   if (waitTime > 0 || !upgrade_rules::CompleteIfDue(id, additionalIds, now)) return;

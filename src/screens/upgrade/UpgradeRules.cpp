@@ -78,7 +78,8 @@ double SecondsLeft(int id, double now) {
   if (!item || !state || state->timeStamp < 1) return 0;
   const auto duration = PendingDuration(*item, data->GetItemLevel(id));
   if (!duration) return 0;
-  return *duration - (now - state->timeStamp);
+  // A stamp from the future (a clock set back) waits no longer than the step itself.
+  return std::min(*duration, *duration - (now - state->timeStamp));
 }
 
 int FinishGems(double secondsLeft) {
@@ -118,6 +119,16 @@ bool StartPaid(int id, int maxLevel, double now) {
   const ItemData* item = Item(id);
   if (!data || !item || !data->HasItem(id) || IsPending(id)) return false;
   if (!NextStep(*item, data->GetItemLevel(id), maxLevel)) return false;
+  data->SetItemStamp(id, now);
+  data->SaveData();
+  RescheduleNotices(now);
+  return true;
+}
+
+bool RestampIfFuture(int id, double now) {
+  DataController* data = Save();
+  ItemState* state = data ? data->gameData->GetItem(id) : nullptr;
+  if (!state || state->timeStamp < 1 || state->timeStamp <= now) return false;
   data->SetItemStamp(id, now);
   data->SaveData();
   RescheduleNotices(now);

@@ -59,6 +59,9 @@ BuyResult Buy(int id, int maxLevel, double now);
 // Starts the clock of a step already paid for (the not-enough-coins panel pays itself).
 bool StartPaid(int id, int maxLevel, double now);
 
+// A pending upgrade stamped later than `now` (the clock was set back) starts again from
+// now, so its wait never exceeds its step. True when it was restamped.
+bool RestampIfFuture(int id, double now);
 // Completes the pending upgrade of `id` when its time is up: one level higher, the stamp
 // cleared, the items upgraded with it raised (up to the first already at its end), saved
 // once. False (nothing changed) when none is pending or it is not yet due.

@@ -183,6 +183,8 @@ TEST_F(UpgradePanel, ShowsTheTablesPriceTimeAndStatsOfTheChosenItem) {
 TEST_F(UpgradePanel, AnUpgradeRunsOnWhileTheGameIsClosedAndCompletesOnceWhenItIsBack) {
   Open(8, 1000, 0);
   Select(kCooler);
+  // The price charged is the table's, whatever the label says.
+  Find(std::string(kPanel) + "Details/BuyRow/UpgradeButton/Price/Coins")->GetComponent<Text>()->SetText("1");
   ASSERT_TRUE(Buy());
   EXPECT_EQ(data()->Coin(), 880);
   GameData disk = OnDisk();
@@ -258,6 +260,16 @@ TEST_F(UpgradePanel, FinishingEarlyChargesTheGemsForTheTimeLeftAndCancelsTheNoti
   EXPECT_FALSE(Shown(std::string(kPanel) + "Details/FinishRow"));
   Panel()->OnClickFinish();
   EXPECT_EQ(data()->Gem(), 10);
+}
+
+TEST_F(UpgradePanel, AStartStampFromTheFutureWaitsNoLongerThanTheStep) {
+  Open(8, 1000, 0, [&] { data()->SetItemStamp(kCooler, Now() + 86400); });
+  EXPECT_DOUBLE_EQ(rules::SecondsLeft(kCooler, Now()), 5 * kMinute);
+  Select(kCooler);
+  EXPECT_EQ(TextAt(std::string(kPanel) + "Details/FinishRow/FinishButton/Gems"), "1");
+  AdvanceClock(5 * kMinute);
+  Frames(2);
+  EXPECT_EQ(data()->GetItemLevel(kCooler), 2);
 }
 
 TEST_F(UpgradePanel, TooFewGemsToFinishChargesNothing) {
