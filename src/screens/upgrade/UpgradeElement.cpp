@@ -42,8 +42,8 @@ void UpgradeElement::InitiateElement() {
   const int level = Level();
   screen_tools::SetText(elementName.Get(), ElementName());
   if (d)
-    screen_tools::SetText(unlockText.Get(),
-                          Localization::Get("unlock_at_level", "Unlock at level") + " " + std::to_string(d->unlock + 1));
+    screen_tools::SetText(unlockText.Get(), Localization::Get("unlock_at_level", "Unlock at level") + " " +
+                                                std::to_string(d->unlock + 1));
   for (std::size_t i = 0; i < upgradeStars.size(); ++i)
     screen_tools::SetActive(upgradeStars[i].Get(), static_cast<int>(i) < maxLevel);
   for (std::size_t i = 0; i < upgradeLevels.size(); ++i)

@@ -24,8 +24,8 @@ class UpgradeElement : public Component {
   int elementID = 0;  // place among the sibling tiles, taken when it starts
   int id = 0;
   IdType idType = IdType::Machine;
-  std::vector<int> additionalIds;       // upgraded together with this item, in order
-  std::vector<int> additionalIdTypes;   // their IdType numbers
+  std::vector<int> additionalIds;      // upgraded together with this item, in order
+  std::vector<int> additionalIdTypes;  // their IdType numbers
   Ref<GameObject> pendingPanel;
   Ref<Text> elementName, unlockText;
   Ref<Image> background, elementIcon;
@@ -39,8 +39,8 @@ class UpgradeElement : public Component {
   Ref<GameObject> selection, nameBackground, recommmend;
 
   HOTEL_FIELDS(id, idType, additionalIds, additionalIdTypes, pendingPanel, elementName, unlockText, background,
-               elementIcon, upgradeBoxOff, boxOn, boxOff, iconOn, iconOff, elementSprites, upgradeStars,
-               upgradeLevels, selection, nameBackground, recommmend)
+               elementIcon, upgradeBoxOff, boxOn, boxOff, iconOn, iconOff, elementSprites, upgradeStars, upgradeLevels,
+               selection, nameBackground, recommmend)
 
   float waitTime = 0;  // seconds left of the pending upgrade; 0 or less when none
   bool isUnlocked = false;

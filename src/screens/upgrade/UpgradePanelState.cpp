@@ -80,6 +80,8 @@ void UpgradePanelState::OnEnter() {
       tile->Tick(now);
       tile->InitiateElement();
     }
+    // The notification service may have lost its schedule while the game was closed.
+    upgrade_rules::RescheduleNotices(now);
   }
   auto* hotels = HotelDataController::TryInstance();
   const HotelData* hotel = hotels ? hotels->GetHotelDataById(chapter) : nullptr;
@@ -188,8 +190,7 @@ void UpgradePanelState::ShowSelection() {
         FillStat("check_in_cost", "Check in cost", StatType::CheckInCost, Values(r->checkInRewards), level, maxLevel);
         FillStat("check_out_cost", "Check out cost", StatType::CheckOutCost, Values(r->checkoutReward), level,
                  maxLevel);
-        FillStat("order_wait_time", "Order wait time", StatType::Patience, Values(r->ordersWaitTime), level,
-                 maxLevel);
+        FillStat("order_wait_time", "Order wait time", StatType::Patience, Values(r->ordersWaitTime), level, maxLevel);
       }
       break;
     case IdType::Machine:
@@ -274,7 +275,8 @@ void UpgradePanelState::Update() {
   UpgradeElement* e = currentElement.Get();
   if (!e || e->waitTime <= 0 || maxWaitTime <= 0) return;
   screen_tools::SetText(waitTime.Get(), Utils::FormatTimeSecond(static_cast<int>(e->waitTime)));
-  if (Image* bar = waitBar.Get()) bar->SetFillAmount(static_cast<float>(std::clamp(e->waitTime / maxWaitTime, 0.0, 1.0)));
+  if (Image* bar = waitBar.Get())
+    bar->SetFillAmount(static_cast<float>(std::clamp(e->waitTime / maxWaitTime, 0.0, 1.0)));
   // The price follows the time left, so it never asks more than the finish is worth now.
   const int gems = upgrade_rules::FinishGems(e->waitTime);
   if (gems != finishGems_) {
@@ -289,7 +291,8 @@ void UpgradePanelState::OnClickUpgrade() {
   if (leaving_ || !e || !e->isUnlocked || !data || !data->gameData) return;
   const int maxLevel = e->MaxLevel();
   const upgrade_rules::Step step =
-      (e->Data() ? upgrade_rules::NextStep(*e->Data(), e->Level(), maxLevel) : std::nullopt).value_or(upgrade_rules::Step{});
+      (e->Data() ? upgrade_rules::NextStep(*e->Data(), e->Level(), maxLevel) : std::nullopt)
+          .value_or(upgrade_rules::Step{});
   switch (upgrade_rules::CanBuy(e->id, maxLevel)) {
     case upgrade_rules::BuyResult::NotEnoughCoins: {
       Ref<UpgradePanelState> self = this;
@@ -371,7 +374,8 @@ void UpgradePanelState::OnClickClose() {
     const bool won = level && LevelDataController::IsLevelWon(level->chapter, level->id);
     const int passed = levels ? levels->GetCurrentTotalPassedLevel() : 0;
     if (won || passed < kPlayPanelFromLevels) m->ExitState();
-    else m->ChangeState("PlayPanelState");
+    else
+      m->ChangeState("PlayPanelState");
   }));
 }
 

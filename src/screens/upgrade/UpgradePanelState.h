@@ -20,12 +20,19 @@ namespace hotel {
 // policy offers one, a video that takes 30 minutes off.
 class UpgradePanelState : public ScreenState {
  public:
-  enum class StatType { ProductionTime = 0, Cost = 1, Slot = 2, Patience = 3, CheckInCost = 4, CheckOutCost = 5,
-                        CompletionTime = 6 };
+  enum class StatType {
+    ProductionTime = 0,
+    Cost = 1,
+    Slot = 2,
+    Patience = 3,
+    CheckInCost = 4,
+    CheckOutCost = 5,
+    CompletionTime = 6
+  };
   static constexpr int kStatRows = 3;
-  static constexpr double kLeaveSeconds = 0.25;    // real time
-  static constexpr double kVideoDelay = 0.1;       // real time
-  static constexpr int kPlayPanelFromLevels = 6;   // passed levels from which closing leads to the play panel
+  static constexpr double kLeaveSeconds = 0.25;   // real time
+  static constexpr double kVideoDelay = 0.1;      // real time
+  static constexpr int kPlayPanelFromLevels = 6;  // passed levels from which closing leads to the play panel
 
   std::string adsName = upgrade_rules::kAdsName;
   Ref<Text> hotelTittle, machineTittle, waitTime, coinText, gemText, durationText, gemTextFinish, levelText, hintText;
@@ -34,7 +41,7 @@ class UpgradePanelState : public ScreenState {
   std::vector<Ref<Image>> icons;
   std::vector<Ref<Text>> currentValueText, upgradeValueText;
   std::vector<Ref<Image>> currentBar, upgradeBar;
-  std::vector<int> keys;                 // StatType numbers, parallel to iconSprites
+  std::vector<int> keys;  // StatType numbers, parallel to iconSprites
   std::vector<std::string> iconSprites;
   Ref<GameObject> upgradeBtnPanel, upgradeBtnFinishPanel, coinIcon, gemUpgradePanel, plusIcon, watchAdButton, details;
   Ref<Button> upgradeBtn;
@@ -51,9 +58,9 @@ class UpgradePanelState : public ScreenState {
   HOTEL_FIELDS_WITH_BASE(ScreenState, adsName, hotelTittle, machineTittle, waitTime, coinText, gemText, durationText,
                          gemTextFinish, levelText, hintText, statPanels, statTexts, icons, currentValueText,
                          upgradeValueText, currentBar, upgradeBar, keys, iconSprites, upgradeBtnPanel,
-                         upgradeBtnFinishPanel, coinIcon, gemUpgradePanel, plusIcon, watchAdButton, details,
-                         upgradeBtn, waitBar, noCoinPanelPrefab, upgradeTutorialPrefab, upgradePanels, contentHolder,
-                         captionTexts, captionKeys, upgradeOn, upgradeOff, openClip)
+                         upgradeBtnFinishPanel, coinIcon, gemUpgradePanel, plusIcon, watchAdButton, details, upgradeBtn,
+                         waitBar, noCoinPanelPrefab, upgradeTutorialPrefab, upgradePanels, contentHolder, captionTexts,
+                         captionKeys, upgradeOn, upgradeOff, openClip)
 
   std::vector<Ref<UpgradeElement>> elements;
   Ref<GameObject> activeUpgradePanel;

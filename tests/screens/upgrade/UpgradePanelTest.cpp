@@ -48,8 +48,8 @@ TEST(UpgradeRules, StatBarsAndTexts) {
     float currentBar, upgradeBar;
   };
   const Case cases[] = {
-      {{10, 8, 6, 4}, 2, 4, "8", "6", 0.6f, 0.8f},   // a falling work time
-      {{10, 20, 30}, 3, 3, "30", "", 1.f, 0.f},      // the last level
+      {{10, 8, 6, 4}, 2, 4, "8", "6", 0.6f, 0.8f},  // a falling work time
+      {{10, 20, 30}, 3, 3, "30", "", 1.f, 0.f},     // the last level
       {{10, 20, 30}, 1, 3, "10", "20", 1 / 3.f, 2 / 3.f},
       {{2.5f, 2, 1.5f}, 1, 3, "2.5", "2", 0.8f, 1.f},
   };
@@ -202,7 +202,8 @@ TEST_F(UpgradePanel, AnUpgradeRunsOnWhileTheGameIsClosedAndCompletesOnceWhenItIs
   EXPECT_EQ(notice->data, "2_Complete_upgrade");
   EXPECT_EQ(notice->channelId, "news_channel2");
   EXPECT_NE(notice->body.find("Water Cooler"), std::string::npos) << notice->body;
-  EXPECT_NEAR(notice->deliveryTime.SecondsSince2000(), WallClock::LocalNow().AddSeconds(5 * kMinute).SecondsSince2000(), 2);
+  EXPECT_NEAR(notice->deliveryTime.SecondsSince2000(), WallClock::LocalNow().AddSeconds(5 * kMinute).SecondsSince2000(),
+              2);
 
   // Closed; ten minutes pass; opened again: one level up, paid once, the machines told.
   engine.reset();
@@ -345,6 +346,35 @@ TEST_F(UpgradePanel, TheFirstLevelSelectsNothingAndTheDueUpgradeIsChosenWithItsT
   EXPECT_EQ(Panel()->currentElement->id, kCooler);
   EXPECT_TRUE(data()->HasTutorial(rules::TutorialKey(kCooler, 2)));
   EXPECT_NE(Find("SubCanvas/UpgradePanelState/UpgradeTutorial"), nullptr);
+}
+
+TEST_F(UpgradePanel, ItemsUpgradedTogetherRiseUpToTheFirstAlreadyAtItsTop) {
+  Boot();
+  ASSERT_FALSE(HasFatalFailure());
+  data()->SetItemStamp(kCooler, Now() - 10 * kMinute);
+  data()->SetItemLevel(kLinen, 4);  // its top level
+  // Water rises; the linen cupboard is at its top, so the room after it stays.
+  ASSERT_TRUE(rules::CompleteIfDue(kCooler, {1100, kLinen, kRoom}, Now()));
+  EXPECT_EQ(data()->GetItemLevel(kCooler), 2);
+  EXPECT_EQ(data()->GetItemLevel(1100), 2);
+  EXPECT_EQ(data()->GetItemLevel(kLinen), 4);
+  EXPECT_EQ(data()->GetItemLevel(kRoom), 1);
+  const GameData disk = OnDisk();
+  EXPECT_EQ(disk.GetItem(1100)->level, 2);
+  EXPECT_EQ(disk.GetItem(kCooler)->timeStamp, 0);
+  // Not pending any more: a second completion changes nothing.
+  EXPECT_FALSE(rules::CompleteIfDue(kCooler, {1100}, Now()));
+  EXPECT_EQ(data()->GetItemLevel(1100), 2);
+}
+
+TEST_F(UpgradePanel, OpeningTheScreenSchedulesTheNoticesOfUpgradesStillRunning) {
+  Open(8, 1000, 0);
+  Select(kCooler);
+  ASSERT_TRUE(Buy());
+  // A new run whose notification service starts empty.
+  Reopen();
+  ASSERT_NE(Notice(rules::kNoticeId), nullptr);
+  EXPECT_NE(Notice(rules::kNoticeId)->body.find("Water Cooler"), std::string::npos);
 }
 
 // Levels bought on the upgrade screen are the levels the level plays with.
