@@ -331,6 +331,18 @@ TEST_F(UpgradePanel, TooFewCoinsOffersTheGemPurchaseAndPaysNothingYet) {
   EXPECT_TRUE(OnDisk().GetItem(kCooler)->timeStamp > 0);
 }
 
+TEST_F(UpgradePanel, ClosingLeadsToThePlayPanelOnceSixLevelsArePassed) {
+  // Fewer first: the save carries its won levels into the next case.
+  const std::pair<int, std::string> cases[] = {{3, ""}, {8, "PlayPanelState"}};
+  for (const auto& [won, next] : cases) {
+    engine.reset();
+    Open(won, 1000, 0);
+    ASSERT_TRUE(Press(std::string(kPanel) + "CloseButton"));
+    EXPECT_TRUE(RunUntil([&] { return SubState() == next && !Sub()->IsTransitioning(); }, 2))
+        << won << " " << SubState();
+  }
+}
+
 TEST_F(UpgradePanel, TheVideoOfferStaysHiddenWithoutAnAdPolicy) {
   Open(8, 1000, 0);
   Select(kCooler);
