@@ -22,6 +22,7 @@ void RegisterAllComponents() {
   RegisterPresentationComponents(r);
   RegisterSettingsComponents(r);
   RegisterAccountComponents(r);
+  RegisterUpgradeComponents(r);
 }
 
 void SceneLoader::Install(Engine& engine) {
