@@ -21,6 +21,17 @@ GOLD = [1, 0.78, 0.25, 1]
 SOFT = [1, 0.97, 0.88, 1]
 
 
+def icon_button(lib, name, caption, emoji, method, target, pos, size, color, font=28, extra=None):
+    comps = [lib.rt([0.5, 0], [0.5, 0], [0.5, 0.5], pos, size), lib.image("roundrect", color, True),
+             lib.button(method, target)]
+    w = size[0]
+    return lib.obj(name, comps + (extra or []), [
+        lib.icon("Icon", emoji, (-w / 2 + 40, 0), 46),
+        lib.obj("Label", [lib.rt([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], (24, 0), (w - 70, size[1])),
+                          lib.text(caption, font, lib.WHITE, True)]),
+    ])
+
+
 def reward_slot(lib, name, slot):
     base = "RewardPanel/Views/Opened/Panel/Row0/" + name
     return lib.obj(name, [lib.rt([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], (0, 0), (136, 136)),
@@ -45,8 +56,8 @@ def reward_panel(lib):
                 [lib.label("Title", "You got", 38, (0, 0), (440, 64), lib.WHITE, True)]),
         lib.obj("Row0", [lib.rt([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], (0, 92), (660, 140))], slots),
         lib.obj("Row1", [lib.rt([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], (0, -58), (660, 140))]),
-        lib.pill_button("WatchAdButton", "🎬  x2", "RewardPanel.OnClickWatchAd", root, (-150, 62), (260, 80),
-                        lib.BLUE, font=30),
+        icon_button(lib, "WatchAdButton", "Double it", "🎬", "RewardPanel.OnClickWatchAd", root, (-150, 62), (260, 80),
+                    lib.BLUE, font=28),
         lib.pill_button("ClaimButton", "Claim", "RewardPanel.OnClickReceiveReward", root, (150, 62), (260, 80),
                         font=32),
     ])
@@ -97,9 +108,9 @@ def daily_card(lib, base, d):
         children.append(lib.label("Text%d" % i, "", 22, (sx, -46), (step + 4, 30), lib.INK, True))
         icons.append(path + "/Icon%d" % i)
         texts.append(path + "/Text%d" % i)
-    children.append(lib.obj("Tick", [lib.stretch(), lib.image("roundrect", [0.2, 0.6, 0.3, 0.55])],
-                            [lib.icon("Mark", "✅", (0, 0), 64)], active=False))
-    comp = {"type": "DailyRewardElement", "index_": d, "dayText": path + "/DayText", "icons": icons, "texts": texts,
+    children.append(lib.obj("Tick", [lib.stretch(), lib.image("roundrect", [0.2, 0.6, 0.3, 0.45])],
+                            [lib.icon("Mark", "✅", (width / 2 - 26, 52), 40)], active=False))
+    comp = {"type": "DailyRewardElement", "index_": d, "slotStep": step, "dayText": path + "/DayText", "icons": icons, "texts": texts,
             "itemIcons": ITEM_ICONS, "tick": path + "/Tick", "highlight": path + "/Highlight"}
     return lib.obj(name, [lib.rt([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], (x, y), (width, 160)), comp], children)
 
@@ -156,9 +167,7 @@ def free_gem(lib):
                           lib.image("roundrect", [0.85, 0.82, 0.76, 1])], [
         lib.obj("Fill", [lib.stretch(), {"type": "Image", "sprite": "roundrect", "color": [1, 0.74, 0.2, 1],
                                          "raycastTarget": False, "fillMethod": 1, "fillAmount": 0}]),
-        lib.obj("Marker", [lib.rt([0, 0.5], [0, 0.5], [0.5, 0.5], (0, 0), (40, 40)), lib.image("⭐"),
-                           {"type": "SkeletonAnimation", "skin": "default",
-                            "states": [{"name": "Idle", "length": 1, "loop": True}]}], active=False),
+        lib.obj("Marker", [lib.rt([0, 0.5], [0, 0.5], [0.5, 0.5], (0, 0), (48, 48)), lib.image("⭐")], active=False),
     ])
     ladder = lib.obj("Ladder", [lib.rt([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], (0, 30), (900, 230)),
                                 lib.image("roundrect", [1, 1, 1, 0.4], True), {"type": "RectMask"},
@@ -173,10 +182,10 @@ def free_gem(lib):
         lib.label("CountDown", "", 22, (0, -86), (600, 32), [0.3, 0.32, 0.4, 1], True, anchor=(0.5, 1)),
         ladder,
         lib.label("Note", "", 22, (0, 136), (820, 32), [0.3, 0.32, 0.4, 1], False, anchor=(0.5, 0)),
-        lib.pill_button("WatchButton", "🎬  Watch video", "FreeGemAdPanel.OnClickFreeGem", base, (150, 62),
-                        (300, 80), lib.BLUE, font=28),
-        lib.pill_button("GiftButton", "🎁  Gift: 60 💎", "FreeGemPack.OnClickClaim", p + "/GiftButton", (-180, 62),
-                        (300, 80), lib.ORANGE, font=28, extra=[{"type": "FreeGemPack"}]),
+        icon_button(lib, "WatchButton", "Watch video", "🎬", "FreeGemAdPanel.OnClickFreeGem", base, (170, 62),
+                    (300, 80), lib.BLUE),
+        icon_button(lib, "GiftButton", "Gift: 60 gems", "🎁", "FreeGemPack.OnClickClaim", p + "/GiftButton",
+                    (-170, 62), (300, 80), lib.ORANGE, extra=[{"type": "FreeGemPack"}]),
         lib.close_button(base, "FreeGemAdPanel.OnClickClose"),
     ]
     comp = {"type": "FreeGemAdPanel", "elements": [content + "/Rung%d" % (i + 1) for i in range(20)],

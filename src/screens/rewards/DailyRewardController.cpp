@@ -7,6 +7,7 @@
 #include "platform/GameObject.h"
 #include "platform/KeyValueStorage.h"
 #include "platform/Localization.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/ScreenStateMachine.h"
 #include "screens/level/ScreenTools.h"
 #include "screens/lobby/CurrencyState.h"
@@ -47,6 +48,10 @@ void DailyRewardElement::Show(const Pack& pack, int progress) {
     if (!used) continue;
     screen_tools::SetSprite(icon, itemIcons, parts[i].first);
     screen_tools::SetText(text, parts[i].second);
+    const std::size_t shown = std::min(parts.size(), icons.size());
+    const float x = (static_cast<float>(i) - static_cast<float>(shown - 1) / 2) * slotStep;
+    for (GameObject* o : {icon ? &icon->gameObject() : nullptr, text ? &text->gameObject() : nullptr})
+      if (auto* rect = o ? o->GetComponent<RectTransform>() : nullptr) rect->anchoredPosition.x = x;
   }
   screen_tools::SetActive(tick.Get(), index_ < progress);
   screen_tools::SetActive(highlight.Get(), index_ == progress);

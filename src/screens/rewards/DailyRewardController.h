@@ -37,8 +37,9 @@ class DailyRewardElement : public Component {
   std::vector<std::string> itemIcons;  // by reward slot: 0 gems, 1..5 boosts, 6 energy, 7 coins
   Ref<GameObject> tick;
   Ref<GameObject> highlight;
+  float slotStep = 60;  // between the centres of two parts; the parts shown are centred
 
-  HOTEL_FIELDS(index_, dayText, icons, texts, itemIcons, tick, highlight)
+  HOTEL_FIELDS(index_, dayText, icons, texts, itemIcons, tick, highlight, slotStep)
 
   void Show(const Pack& pack, int progress);
 };

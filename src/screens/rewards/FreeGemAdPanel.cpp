@@ -132,11 +132,12 @@ void FreeGemAdPanel::Refresh() {
   const float fill = Fill(count_);
   if (progressBar) progressBar->SetFillAmount(fill);
   screen_tools::SetActive(marker.Get(), count_ >= 1 && count_ <= kRungs - 2);
-  // The marker rides the bar's end: it sits in the bar, anchored at its left edge.
+  // The marker rides the fill's end: it sits in the bar, anchored at its left edge.
   if (marker && progressBar)
     if (auto* rect = marker->GetComponent<RectTransform>())
-      if (auto* bar = progressBar->gameObject().GetComponent<RectTransform>())
-        rect->anchoredPosition = {fill * bar->sizeDelta.x, rect->anchoredPosition.y};
+      if (GameObject* track = marker->parent())
+        if (auto* bar = track->GetComponent<RectTransform>())
+          rect->anchoredPosition = {fill * bar->sizeDelta.x, rect->anchoredPosition.y};
   std::string text;
   if (count_ >= kRungs) text = Localization::Get("free_gem_done", "All of today's rewards are taken. Come back tomorrow!");
   else if (!AdsController::CanOfferVideo(kPlacement))

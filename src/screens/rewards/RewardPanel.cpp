@@ -185,6 +185,15 @@ void RewardPanel::ShowRewards() {
   const auto slots = SlotTexts(pack_, multiplier_);
   const std::size_t count = slots.size();
   const std::size_t firstRow = count <= 4 ? count : count / 2;
+  // One row sits where the two would be centred.
+  if (rowY_.empty())
+    for (auto& row : rewardContainers) {
+      auto* rect = row ? row->GetComponent<RectTransform>() : nullptr;
+      rowY_.push_back(rect ? rect->anchoredPosition.y : 0);
+    }
+  if (rowY_.size() >= 2)
+    if (auto* rect = rewardContainers[0] ? rewardContainers[0]->GetComponent<RectTransform>() : nullptr)
+      rect->anchoredPosition.y = firstRow == count ? (rowY_[0] + rowY_[1]) / 2 : rowY_[0];
   for (std::size_t row = 0; row < 2; ++row) {
     const std::size_t begin = row == 0 ? 0 : firstRow;
     const std::size_t end = row == 0 ? firstRow : count;

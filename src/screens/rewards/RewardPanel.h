@@ -126,6 +126,7 @@ class RewardPanel : public Component {
   std::function<void()> onClaim_;
   std::function<void()> onClose_;
   std::vector<int> beforeClaim_;  // coins, gems, at the claim
+  std::vector<float> rowY_;       // the rows' places as laid out
 };
 
 }  // namespace hotel

@@ -319,6 +319,7 @@ TEST_F(Rewards, ALadderRungIsPaidAndStampedOnceEvenWhenTheGameQuitsOnItsPanel) {
   EXPECT_EQ(TextAt(p + "Count"), "1/20");
   EXPECT_TRUE(Shown(p + "Ladder/Content/Rung1/Tick"));
   EXPECT_TRUE(Shown(p + "Ladder/Content/Rung2/Highlight"));
+  EXPECT_TRUE(Shown(p + "Ladder/Content/Bar/Marker"));
   EXPECT_EQ(OnDisk().gem, before.gem + rungs[0].gem);
 
   ladder->OnEarnReward();  // the second, and the game quits on its panel
