@@ -4,6 +4,7 @@
 
 #include "data/BoostData.h"
 #include "data/TableSource.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/RecordJson.h"
 
@@ -109,6 +110,12 @@ std::vector<Pack> Parse(std::string_view text, int count, const std::vector<Pack
       if (problem) *problem = "bundle " + std::to_string(i) + " grants nothing";
       return fallback;
     }
+    // Ids name the ladder's claim stamps: two rungs of one id would be one rung.
+    const std::string& id = out.back().id;
+    if (id.empty() || std::count_if(out.begin(), out.end() - 1, [&](const Pack& p) { return p.id == id; }) > 0) {
+      if (problem) *problem = "bundle " + std::to_string(i) + (id.empty() ? " has no id" : " repeats the id " + id);
+      return fallback;
+    }
   }
   if (problem) *problem = notes;
   return out;
@@ -168,6 +175,66 @@ std::vector<Pack> Load(const std::string& resourceName) {
   }
   if (!problem.empty()) Log::Warning("reward table '" + resourceName + "' corrected: " + problem);
   return packs;
+}
+
+std::optional<ProgressBoxTable> ParseProgressBox(std::string_view text, std::string* problem) {
+  auto fail = [&](const std::string& why) -> std::optional<ProgressBoxTable> {
+    if (problem) *problem = why;
+    return std::nullopt;
+  };
+  std::string error;
+  ProgressBoxTable table;
+  if (!FromJson(text, table, &error)) return fail("unreadable: " + error);
+  if (table.tiers.empty()) return fail("no tiers");
+  for (std::size_t t = 0; t < table.tiers.size(); ++t) {
+    const BoxTier& tier = table.tiers[t];
+    const std::string at = "tier " + std::to_string(t) + ": ";
+    if (tier.every < 1) return fail(at + "every below 1");
+    if (tier.skin != 1 && tier.skin != 2) return fail(at + "skin " + std::to_string(tier.skin));
+    if (tier.chances.empty() || tier.chances.back().upTo != 99) return fail(at + "rolls do not reach 99");
+    std::int32_t last = -1;
+    for (const BoxChance& c : tier.chances) {
+      if (c.upTo <= last || c.upTo > 99) return fail(at + "rolls do not rise");
+      last = c.upTo;
+      const std::int32_t limit = c.kind == "energy" ? Pack::kMaxUnlimitedHeartTime
+                                 : c.kind == "coin" ? Pack::kMaxCoin
+                                 : c.kind == "gem"  ? Pack::kMaxGem
+                                 : c.kind == "boost" ? 1
+                                                     : -1;
+      if (limit < 0) return fail(at + "unknown kind '" + c.kind + "'");
+      if (c.min < 0 || c.max < c.min || c.max > limit) return fail(at + c.kind + " amounts out of range");
+      if (c.kind == "boost" && c.min != 1) return fail(at + "a boost gives 1");
+    }
+  }
+  std::stable_sort(table.tiers.begin(), table.tiers.end(),
+                   [](const BoxTier& a, const BoxTier& b) { return a.every > b.every; });
+  return table;
+}
+
+const ProgressBoxTable& BuiltInProgressBox() {
+  static const ProgressBoxTable table = [] {
+    ProgressBoxTable t;
+    t.tiers.push_back({10, 2, {{29, "energy", 900, 900}, {59, "coin", 1000, 1199}, {89, "gem", 10, 11}, {99, "boost", 1, 1}}});
+    t.tiers.push_back({5, 1, {{32, "energy", 600, 600}, {66, "coin", 300, 499}, {99, "gem", 4, 5}}});
+    return t;
+  }();
+  return table;
+}
+
+ProgressBoxTable LoadProgressBox() {
+  auto source = TableSource::Read(kProgressBox, kProgressBox);
+  std::string problem = "missing";
+  std::optional<ProgressBoxTable> table;
+  if (source) table = ParseProgressBox(source->text, &problem);
+  if (!table && source && source->remote) {
+    Log::Warning("remote table '" + std::string(kProgressBox) + "' unusable (" + problem + "); using the bundled one");
+    if (auto text = TableSource::ReadResource(kProgressBox)) table = ParseProgressBox(*text, &problem);
+  }
+  if (table) return *table;
+  // Without an engine (tools, unit tests) the built-in table is the table.
+  if (Engine::HasCurrent())
+    Log::Warning("table '" + std::string(kProgressBox) + "' unusable (" + problem + "); using the built-in one");
+  return BuiltInProgressBox();
 }
 
 }  // namespace reward_tables

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,30 @@ struct Packs {
   HOTEL_FIELDS(packs)
 };
 
+// One outcome of the progress box: a roll r (0 to 99) up to `upTo` gives `kind`
+// ("energy" seconds, "coin", "gem" or "boost") in an amount from `min` to `max`.
+struct BoxChance {
+  std::int32_t upTo = 99;
+  std::string kind = "coin";
+  std::int32_t min = 0;
+  std::int32_t max = 0;
+  HOTEL_FIELDS(upTo, kind, min, max)
+};
+
+// The box given at every multiple of `every` passed levels (the largest such tier wins).
+struct BoxTier {
+  std::int32_t every = 5;
+  std::int32_t skin = 1;
+  std::vector<BoxChance> chances;  // by rising upTo, the last 99
+  HOTEL_FIELDS(every, skin, chances)
+};
+
+// The JSON form of the text resource "progress_box".
+struct ProgressBoxTable {
+  std::vector<BoxTier> tiers;
+  HOTEL_FIELDS(tiers)
+};
+
 // `pack` made safe to grant: negative parts become 0, parts above the limits are clamped,
 // boosts of an unknown kind or without an amount above 0 are dropped, and `items` and
 // `amounts` end up the same length. `problem` (when given) says what was changed, empty
@@ -47,6 +72,7 @@ namespace reward_tables {
 
 inline constexpr const char* kDailyRewards = "daily_rewards";
 inline constexpr const char* kAdRewards = "ad_rewards";
+inline constexpr const char* kProgressBox = "progress_box";
 inline constexpr int kDailyCount = 7;
 inline constexpr int kAdCount = 20;
 
@@ -60,6 +86,15 @@ const std::vector<Pack>& BuiltInAd();
 // again on each call; a missing or bad table is logged as a warning and the built-in
 // list used.
 std::vector<Pack> Load(const std::string& resourceName);
+
+// The progress box table of `text`, tiers from the largest `every` down; nullopt, with
+// `problem`, when it does not read or a tier or chance is out of shape (an `every`
+// below 1, a skin other than 1 or 2, rolls not rising to 99, an unknown kind, amounts
+// below 0, above the bundle limits or the wrong way round, a boost of another amount than 1).
+std::optional<ProgressBoxTable> ParseProgressBox(std::string_view text, std::string* problem);
+const ProgressBoxTable& BuiltInProgressBox();
+// As Load: the remote value, then the resource, then the built-in table, with a warning.
+ProgressBoxTable LoadProgressBox();
 
 }  // namespace reward_tables
 

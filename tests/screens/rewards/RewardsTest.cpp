@@ -371,6 +371,8 @@ TEST(RewardTables, ABadTableFallsBackAndABadBundleIsMadeSafe) {
       {seven("{\"id\":\"a\"}"), true},                           // a day that gives nothing
       {seven("{\"id\":\"a\",\"gem\":-5}"), true},                // nothing once the negative is gone
       {seven("{\"id\":\"a\",\"gem\":\"many\"}"), true},          // a field of the wrong kind
+      {seven("{\"coin\":7}"), true},                           // no id
+      {seven("{\"id\":\"d3\",\"coin\":7}"), true},             // an id twice
       {seven("{\"id\":\"a\",\"coin\":7}"), false},
   };
   for (const auto& c : cases) {
@@ -397,11 +399,34 @@ TEST(RewardTables, ABadTableFallsBackAndABadBundleIsMadeSafe) {
   EXPECT_FALSE(problem.empty());
 }
 
+TEST(RewardTables, AProgressBoxTableOutOfShapeIsRefused) {
+  const std::string good = R"({"tiers": [{"every": 5, "skin": 1, "chances": [{"upTo": 49, "kind": "coin", "min": 1, "max": 2},
+                                                                     {"upTo": 99, "kind": "gem", "min": 1, "max": 1}]},
+                                          {"every": 10, "skin": 2, "chances": [{"upTo": 99, "kind": "boost", "min": 1, "max": 1}]}]})";
+  std::string problem;
+  const auto table = reward_tables::ParseProgressBox(good, &problem);
+  ASSERT_TRUE(table) << problem;
+  EXPECT_EQ(table->tiers.front().every, 10);  // the largest tier is asked first
+  auto with = [&](const std::string& from, const std::string& to) {
+    std::string t = good;
+    t.replace(t.find(from), from.size(), to);
+    return t;
+  };
+  for (const std::string& bad : {std::string("[]"), std::string("{\"tiers\": []}"), with("\"every\": 5", "\"every\": 0"),
+                                 with("\"skin\": 1", "\"skin\": 3"), with("\"upTo\": 49", "\"upTo\": 99"),
+                                 with("\"upTo\": 99, \"kind\": \"gem\"", "\"upTo\": 98, \"kind\": \"gem\""),
+                                 with("\"kind\": \"coin\"", "\"kind\": \"gold\""), with("\"min\": 1, \"max\": 2", "\"min\": 3, \"max\": 2"),
+                                 with("\"min\": 1, \"max\": 2", "\"min\": -1, \"max\": 2"),
+                                 with("\"kind\": \"boost\", \"min\": 1, \"max\": 1", "\"kind\": \"boost\", \"min\": 2, \"max\": 2")})
+    EXPECT_FALSE(reward_tables::ParseProgressBox(bad, &problem)) << bad;
+}
+
 TEST_F(Rewards, TheShippedTablesReadWholeAndAMissingOneGivesTheBuiltInList) {
   Boot();
   warnings.clear();
   EXPECT_EQ(reward_tables::Load(reward_tables::kDailyRewards).size(), 7u);
   EXPECT_EQ(reward_tables::Load(reward_tables::kAdRewards).size(), 20u);
+  EXPECT_EQ(ToJson(reward_tables::LoadProgressBox()), ToJson(reward_tables::BuiltInProgressBox()));
   EXPECT_TRUE(warnings.empty()) << warnings.front();
   const std::vector<Pack> missing = reward_tables::Load("no_such_rewards");
   EXPECT_EQ(missing.size(), 20u);
