@@ -133,7 +133,10 @@ void DailyRewardController::SpawnIfDue() {
 
 void DailyRewardController::OnEnter() {
   AudioOut::Play(openClip);
-  if (auto* bar = CurrencyState::TryInstance()) bar->ChangeState("EmptyState", true);
+  if (auto* bar = CurrencyState::TryInstance()) {
+    bar->ChangeState("EmptyState", true);
+    barHidden_ = true;
+  }
   Refresh();
 }
 
@@ -176,7 +179,7 @@ void DailyRewardController::OnClickClaim() {
   const std::vector<Pack> packs = reward_tables::Load(reward_tables::kDailyRewards);
   const Pack pack = packs[static_cast<std::size_t>(record.progress)];
   PlayDisappear();
-  if (auto* bar = CurrencyState::TryInstance()) bar->ReturnToPreviousState();
+  ShowBar();
   Ref<DailyRewardController> self = this;
   StartRoutine(AfterRealtime(RealSeconds(kLeaveSeconds), [self, pack] {
     if (!self) return;
@@ -206,7 +209,14 @@ void DailyRewardController::OnClickClaim() {
   }));
 }
 
+void DailyRewardController::ShowBar() {
+  if (!barHidden_) return;
+  barHidden_ = false;
+  if (auto* bar = CurrencyState::TryInstance()) bar->ReturnToPreviousState();
+}
+
 void DailyRewardController::OnExit() {
+  ShowBar();
   // Replaced by another screen: the queue must not wait for it.
   if (popupHolder) Destroy(popupHolder.Get());
   popupHolder.Reset();
@@ -215,7 +225,7 @@ void DailyRewardController::OnExit() {
 void DailyRewardController::OnClickClose() {
   if (IsDisappearing()) return;
   PlayDisappear();
-  if (auto* bar = CurrencyState::TryInstance()) bar->ReturnToPreviousState();
+  ShowBar();
   Ref<DailyRewardController> self = this;
   StartRoutine(AfterRealtime(RealSeconds(kLeaveSeconds), [self] {
     if (!self) return;

@@ -96,6 +96,8 @@ class DailyRewardController : public ScreenState {
 
  private:
   void Refresh();
+  void ShowBar();
+  bool barHidden_ = false;
   static inline bool claimPending_ = false;
 };
 

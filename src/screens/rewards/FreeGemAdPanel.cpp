@@ -92,8 +92,22 @@ float FreeGemAdPanel::Fill(int count) {
 // ---- the panel ----
 
 void FreeGemAdPanel::OnEnter() {
-  if (auto* bar = CurrencyState::TryInstance()) bar->ChangeState("CoinGemEnergyState", true);
+  if (auto* bar = CurrencyState::TryInstance()) {
+    bar->ChangeState("CoinGemEnergyState", true);
+    barPushed_ = true;
+  }
   InitPanel();
+}
+
+void FreeGemAdPanel::RestoreBar() {
+  if (!barPushed_) return;
+  barPushed_ = false;
+  if (auto* bar = CurrencyState::TryInstance()) bar->ReturnToPreviousState();
+}
+
+void FreeGemAdPanel::OnExit() {
+  RestoreBar();
+  StopRoutine(countDown_);
 }
 
 void FreeGemAdPanel::InitPanel() { StartRoutine(Initialise(this)); }
@@ -227,7 +241,7 @@ void FreeGemAdPanel::GiveRung() {
 void FreeGemAdPanel::OnClickClose() {
   if (IsDisappearing()) return;
   PlayDisappear();
-  if (auto* bar = CurrencyState::TryInstance()) bar->ReturnToPreviousState();
+  RestoreBar();
   Ref<FreeGemAdPanel> self = this;
   StartRoutine(AfterRealtime(RealSeconds(kLeaveSeconds), [self] {
     if (self)

@@ -79,6 +79,7 @@ class FreeGemAdPanel : public ScreenState {
   bool WatchEnabled() const { return watchEnabled_; }
 
   void OnEnter() override;
+  void OnExit() override;
   void Update() override;
 
  private:
@@ -86,6 +87,8 @@ class FreeGemAdPanel : public ScreenState {
   static Routine CountDown(Ref<FreeGemAdPanel> self);
   void Refresh();
   void GiveRung();
+  void RestoreBar();
+  bool barPushed_ = false;
 
   std::vector<Pack> packs_;
   int count_ = 0;
