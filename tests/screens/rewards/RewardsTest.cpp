@@ -264,6 +264,11 @@ TEST(LadderStamps, AStampKeptAsAFloatKeepsItsDate) {
     EXPECT_EQ(reward_calendar::DateKeyOfStamp(reward_calendar::StampForStorage(stamp)), reward_calendar::DateKey(t));
   }
   EXPECT_EQ(reward_calendar::ClockText(reward_calendar::SecondsToMidnight(Date(2026, 5, 5, 21, 58, 30))), "02:01:30");
+  // The day turns at the player's midnight, not at UTC's.
+  WallClock::SetFixed(Date(2026, 3, 5, 22, 30), 2 * 3600);
+  EXPECT_EQ(reward_calendar::DateKey(reward_calendar::LocalNow()), 20260306);
+  EXPECT_EQ(reward_calendar::SecondsToMidnight(reward_calendar::LocalNow()), 23 * 3600 + 1800);
+  WallClock::ClearFixed();
 }
 
 TEST_F(Rewards, TheLadderCountsTodaysRungsAndStartsAgainOnTheNextDate) {
