@@ -23,7 +23,10 @@ struct ScriptAction {
 inline constexpr const char* kScriptScreens[] = {
     "Splash", "Menu", "TargetState", "PlayState", "PauseState", "QuitState", "ViolateState",
     "SecondChanceState", "AdsSecondChanceState", "WinState", "LoseState", "PlayPanelState",
-    "RefillEnergyState", "UpgradePanelState", "SettingState"};
+    "RefillEnergyState", "UpgradePanelState", "SettingState",
+    "TutWelcome", "TutCheckIn", "TutRoom", "TutWater", "TutServe", "TutCheckOut", "TutLinen", "TutClean",
+    "TutDirtyStart", "TutDirtyRoom", "TutOrder", "TutHands", "TutCondition", "TutBoost", "TutFreeBoost",
+    "TutSecondChance"};
 // The most actions a script holds.
 inline constexpr std::size_t kMaxScriptActions = 100000;
 

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace hotel::app {
+
+class LevelRunner;
+
+// A tutorial dialog or a machine card waits for a tap: tap what the step points at (its
+// dialog when it points at nothing), or the card's button. True when it tapped.
+bool TapTutorialStep(LevelRunner& runner);
+// For players that leave tutorials unanswered (a script without the step, the idle
+// bot): a dialog or card still waiting after kUnansweredSeconds of real time is closed
+// as a tap on the dialog itself would, without tapping what it points at.
+inline constexpr double kUnansweredSeconds = 5;
+void CloseUnansweredTutorial(LevelRunner& runner);
+
+}  // namespace hotel::app
