@@ -329,7 +329,7 @@ def main():
     ]
     for t in templates:
         write(f"templates/{t['name']}.json", t)
-    write("tutorials/events.json", events())
+    write("tutorials/events.json", {"events": events()})
     write("scenes/Hotel_1_2.json", scene_1_2())
     TEXTS.update(MACHINE_TEXTS)
     write("strings/en/tutorials.json", dict(sorted(TEXTS.items())))

@@ -9,6 +9,7 @@
 #include "core/MessageManager.h"
 #include "data/DataController.h"
 #include "data/HotelDataController.h"
+#include "data/LevelDataController.h"
 #include "machines/CleanRoom.h"
 #include "machines/KebabMachine.h"
 #include "machines/MachineBase.h"
@@ -55,6 +56,13 @@ std::string ItemName(const MachineBase& machine) {
   return {};
 }
 
+int UnlockLevel(int machineId) {
+  if (const HotelData* hotel = HotelOf(machineId))
+    for (const auto& m : hotel->machines)
+      if (m.id == machineId) return m.unlock;
+  return -1;
+}
+
 }  // namespace
 
 std::string MachineIntroController::KindOf(const MachineBase& machine) {
@@ -86,12 +94,15 @@ MachineBase* MachineIntroController::NextToIntroduce() {
   auto* records = DataController::TryInstance();
   Scene* scene = Engine::Current().Scenes().GetActiveScene();
   if (!records || !scene) return nullptr;
+  auto* levels = LevelDataController::TryInstance();
   std::vector<MachineBase*> machines;
   scene->FindComponents(machines);
   for (MachineBase* m : machines) {
     if (dynamic_cast<RestRoom*>(m) || m->id <= 0 || !m->isMachineUnlocked) continue;
     if (!m->gameObject().activeInHierarchy()) continue;
     if (records->HasTutorial(tutorial_keys::MachineIntro(m->id))) continue;
+    // Only where it first opens: a player with an older save already knows the rest.
+    if (levels && levels->currentLevel && UnlockLevel(m->id) != levels->currentLevel->id) continue;
     return m;
   }
   return nullptr;
@@ -152,6 +163,22 @@ void MachineIntroCard::Fill(const MachineBase& machine) {
         break;
       }
   }
+}
+
+namespace {
+std::vector<MachineIntroCard*>& OpenCards() {
+  static std::vector<MachineIntroCard*> cards;
+  return cards;
+}
+}  // namespace
+
+void MachineIntroCard::OnEnable() { OpenCards().push_back(this); }
+void MachineIntroCard::OnDisable() { std::erase(OpenCards(), this); }
+
+MachineIntroCard* MachineIntroCard::Showing() {
+  for (MachineIntroCard* c : OpenCards())
+    if (!c->closed_) return c;
+  return nullptr;
 }
 
 void MachineIntroCard::OnClickClose() {

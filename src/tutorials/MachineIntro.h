@@ -26,13 +26,17 @@ class MachineIntroCard : public Component {
   void Fill(const MachineBase& machine);
   void OnClickClose();
   bool closed() const { return closed_; }
+  void OnEnable() override;
+  void OnDisable() override;
+  // The card showing and not yet closed, or null.
+  static MachineIntroCard* Showing();
 
  private:
   bool closed_ = false;
 };
 
-// Shows the card of each machine of the level that no card or tutorial has introduced
-// yet, one at a time, once the level plays and no tutorial overlay is showing. Each
+// Shows the card of each machine that opens in this level and that no card or tutorial
+// has introduced yet, one at a time, once the level plays and no tutorial overlay is showing. Each
 // machine's card shows once per player (its key is kept in the save).
 class MachineIntroController : public Component, public IMessageHandle {
  public:

@@ -62,11 +62,12 @@ std::vector<std::shared_ptr<GameEvent>> TutorialEventList::Parse(const std::stri
     if (errors) errors->push_back(why);
   };
   std::string why;
-  const Json doc = ParseJsonBounded(text, &why);
-  if (doc.is_discarded() || !doc.is_array()) {
-    fail("tutorial events: not a JSON list" + (why.empty() ? std::string{} : ": " + why));
+  const Json root = ParseJsonBounded(text, &why);
+  if (root.is_discarded() || !root.is_object() || !root.contains("events") || !root["events"].is_array()) {
+    fail("tutorial events: not an object with an \"events\" list" + (why.empty() ? std::string{} : ": " + why));
     return out;
   }
+  const Json& doc = root["events"];
   std::set<int> ids;
   for (std::size_t i = 0; i < doc.size(); ++i) {
     const Json& entry = doc[i];
@@ -117,6 +118,16 @@ void TutorialEventList::Awake() {
   std::vector<std::string> errors;
   for (auto& e : Parse(*text, &errors)) manager->registerEvents.push_back(std::move(e));
   for (const auto& error : errors) Log::Warning(error);
+}
+
+void CompleteAllTutorialEvents() {
+  auto* manager = EventManager::TryInstance();
+  if (!manager) return;
+  for (auto& e : manager->registerEvents)
+    if (e && !e->isCompleted) {
+      e->isCompleted = true;
+      e->UnRegister();
+    }
 }
 
 }  // namespace hotel

@@ -79,8 +79,13 @@ class TutorialEventList : public Component {
   HOTEL_FIELDS(resource)
 
   void Awake() override;
-  // The events described by a resource's text; bad entries are skipped with a message.
+  // The events described by a resource's text ({"events": [...]}); bad entries are
+  // skipped with a message.
   static std::vector<std::shared_ptr<GameEvent>> Parse(const std::string& text, std::vector<std::string>* errors);
 };
+
+// Marks every registered tutorial event done and saved, as for a player past them all
+// (tests of other screens, tools).
+void CompleteAllTutorialEvents();
 
 }  // namespace hotel

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "core/MessageManager.h"
+#include "data/TutorialRecords.h"
+#include "machines/MachineBase.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -14,6 +16,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "tutorials/TutorialKeys.h"
 #include "tutorials/TutorialSteps.h"
 
 namespace hotel {
@@ -182,6 +185,10 @@ void TutorialPointer::OnClickTarget() {
   if (GameObject* target = Target()) {
     if (target->GetComponent<RectTransform>()) TapObject(*target);
     else SelectionInput::Of(Engine::Current())->SelectObject(target);
+    // A machine a tutorial has just shown needs no card of its own.
+    if (auto* machine = target->GetComponent<MachineBase>(); machine && machine->id > 0)
+      if (auto* records = TutorialRecords::Current(); records && !records->HasTutorial(tutorial_keys::MachineIntro(machine->id)))
+        records->AddTutorialAndSave(tutorial_keys::MachineIntro(machine->id));
   }
   for (GameObject* o = &gameObject(); o; o = o->parent())
     if (auto* step = o->GetComponent<GreetingTutorialState>()) {

@@ -3,7 +3,6 @@
 #include "app/common/LevelRunner.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/ui/Button.h"
 #include "tutorials/MachineIntro.h"
@@ -12,16 +11,6 @@
 
 namespace hotel::app {
 namespace {
-
-MachineIntroCard* OpenCard(Engine& engine) {
-  for (Scene* scene : engine.Scenes().LoadedScenes()) {
-    std::vector<MachineIntroCard*> cards;
-    scene->FindComponents(cards);
-    for (MachineIntroCard* c : cards)
-      if (!c->closed() && c->gameObject().activeInHierarchy()) return c;
-  }
-  return nullptr;
-}
 
 TutorialStep* WaitingStep() {
   TutorialStep* step = TutorialOverlay::ShowingStep();
@@ -38,7 +27,7 @@ bool TapTutorialStep(LevelRunner& runner) {
     step->AnswerTap();
     return true;
   }
-  if (MachineIntroCard* card = OpenCard(runner.engine())) {
+  if (MachineIntroCard* card = MachineIntroCard::Showing()) {
     card->OnClickClose();
     return true;
   }
@@ -49,7 +38,7 @@ void CloseUnansweredTutorial(LevelRunner& runner) {
   static Ref<Object> seen;
   static double since = 0;
   Object* waiting = WaitingStep();
-  if (!waiting) waiting = OpenCard(runner.engine());
+  if (!waiting) waiting = MachineIntroCard::Showing();
   if (!waiting) {
     seen.Reset();
     return;

@@ -10,7 +10,7 @@ bool TapTutorialStep(LevelRunner& runner);
 // For players that leave tutorials unanswered (a script without the step, the idle
 // bot): a dialog or card still waiting after kUnansweredSeconds of real time is closed
 // as a tap on the dialog itself would, without tapping what it points at.
-inline constexpr double kUnansweredSeconds = 5;
+inline constexpr double kUnansweredSeconds = 1;
 void CloseUnansweredTutorial(LevelRunner& runner);
 
 }  // namespace hotel::app
