@@ -227,13 +227,13 @@ def machine_card():
             {"type": "MachineIntroCard", "icon": "Card/Icon", "title": "Card/Title", "body": "Card/Body"},
             children=[
                 obj("New", rect((0, 1), (0, 1), (24, -20), (120, 36), (0, 1)), image("roundrect", ACCENT),
-                    children=[obj("Label", fill(), text("New!", 20, [1, 1, 1, 1], True))]),
+                    children=[obj("Label", fill(), text("intro_new", 20, [1, 1, 1, 1], True))]),
                 obj("Icon", rect((0, 1), (0, 1), (40, -70), (130, 130), (0, 1)), image("", [1, 1, 1, 1])),
                 obj("Title", rect((0, 1), (1, 1), (190, -70), (-220, 52), (0, 1)), text("", 34, INK, True, 3)),
                 obj("Body", rect((0, 1), (1, 1), (190, -126), (-220, 120), (0, 1)), text("", 22, INK, False, 0)),
                 obj("GotIt", rect((0.5, 0), (0.5, 0), (0, 24), (220, 60), (0.5, 0)), image("roundrect", ACCENT, True),
                     {"type": "Button", "clickActions": [{"method": "MachineIntroCard.OnClickClose", "target": "Card"}]},
-                    children=[obj("Label", fill(), text("Got it", 26, [1, 1, 1, 1], True))]),
+                    children=[obj("Label", fill(), text("intro_got_it", 26, [1, 1, 1, 1], True))]),
             ]),
     ]}
 

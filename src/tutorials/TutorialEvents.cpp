@@ -4,6 +4,8 @@
 #include <set>
 
 #include "core/EventManager.h"
+#include "data/HotelDataController.h"
+#include "data/TutorialRecords.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -121,13 +123,19 @@ void TutorialEventList::Awake() {
 }
 
 void CompleteAllTutorialEvents() {
-  auto* manager = EventManager::TryInstance();
-  if (!manager) return;
-  for (auto& e : manager->registerEvents)
-    if (e && !e->isCompleted) {
-      e->isCompleted = true;
-      e->UnRegister();
-    }
+  if (auto* manager = EventManager::TryInstance())
+    for (auto& e : manager->registerEvents)
+      if (e && !e->isCompleted) {
+        e->isCompleted = true;
+        e->UnRegister();
+      }
+  // And every machine's card.
+  auto* records = TutorialRecords::Current();
+  auto* hotels = HotelDataController::TryInstance();
+  if (!records || !hotels) return;
+  for (const HotelData& h : hotels->hotelsData)
+    for (const auto& m : h.machines)
+      if (!records->HasTutorial(tutorial_keys::MachineIntro(m.id))) records->AddTutorialAndSave(tutorial_keys::MachineIntro(m.id));
 }
 
 }  // namespace hotel

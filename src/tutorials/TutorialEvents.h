@@ -84,7 +84,8 @@ class TutorialEventList : public Component {
   static std::vector<std::shared_ptr<GameEvent>> Parse(const std::string& text, std::vector<std::string>* errors);
 };
 
-// Marks every registered tutorial event done and saved, as for a player past them all
+// Marks every registered tutorial event and every machine card done and saved, as for a
+// player past them all
 // (tests of other screens, tools).
 void CompleteAllTutorialEvents();
 

@@ -34,10 +34,12 @@ bool TapTutorialStep(LevelRunner& runner) {
   return false;
 }
 
-void CloseUnansweredTutorial(LevelRunner& runner) {
+void CloseUnansweredTutorial(LevelRunner& runner, const Player& player) {
   static Ref<Object> seen;
   static double since = 0;
-  Object* waiting = WaitingStep();
+  TutorialStep* step = WaitingStep();
+  if (step && player.WillAnswer(step->gameObject().name)) return;
+  Object* waiting = step;
   if (!waiting) waiting = MachineIntroCard::Showing();
   if (!waiting) {
     seen.Reset();
