@@ -144,8 +144,23 @@ bool TutorialPointer::HoleRect(float& x, float& y, float& w, float& h) const {
   return true;
 }
 
-void TutorialPointer::OnEnable() { Layout(); }
-void TutorialPointer::LateUpdate() { Layout(); }
+void TutorialPointer::OnEnable() {
+  sawTarget_ = false;
+  Layout();
+}
+
+void TutorialPointer::LateUpdate() {
+  Layout();
+  const bool present = Target() != nullptr;
+  if (present) sawTarget_ = true;
+  if (!sawTarget_ || present) return;
+  sawTarget_ = false;
+  for (GameObject* o = &gameObject(); o; o = o->parent())
+    if (auto* step = o->GetComponent<GreetingTutorialState>()) {
+      if (step->WaitsForTap()) step->AnswerTap();
+      return;
+    }
+}
 
 void TutorialPointer::Layout() {
   float x = 0, y = 0, w = 0, h = 0;

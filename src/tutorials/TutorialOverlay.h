@@ -41,7 +41,8 @@ class TutorialOverlay : public Component, public IMessageHandle {
 // Points at a scene object while its step shows: the screen is dimmed except around
 // the target, a hand bobs beside it, and a tap on it (the `tapArea` button) is passed
 // on to the target as a finger's tap would be, then ends the step's dialog. With no
-// target the whole screen is the tap area.
+// target the whole screen is the tap area. A target that goes away (the screen it is
+// on closed) ends the dialog too, so an overlay never outlives what it explains.
 class TutorialPointer : public Component {
  public:
   std::string targetPath;      // scene path of the object pointed at ("Reception/CheckInLine")
@@ -63,6 +64,7 @@ class TutorialPointer : public Component {
 
  private:
   void Layout();
+  bool sawTarget_ = false;
 };
 
 // Keeps an overlay canvas above the level's screens.
