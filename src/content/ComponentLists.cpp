@@ -21,6 +21,8 @@ void RegisterAllComponents() {
   RegisterServiceComponents(r);
   RegisterPresentationComponents(r);
   RegisterTutorialComponents(r);
+  RegisterSettingsComponents(r);
+  RegisterAccountComponents(r);
 }
 
 void SceneLoader::Install(Engine& engine) {

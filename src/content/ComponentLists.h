@@ -8,6 +8,8 @@
 #include "services/ServiceComponents.h"
 #include "presentation/PresentationComponents.h"
 #include "tutorials/TutorialComponents.h"
+#include "screens/settings/SettingsComponents.h"
+#include "screens/account/AccountComponents.h"
 
 namespace hotel {
 

@@ -236,7 +236,7 @@ TEST_F(LobbyFlow, ButtonsOfLaterScreensSayTheyAreComingSoon) {
   OpenLobby([&] { WinLevels(1, 7); });
   RunReal(1.5);
   const std::pair<const char*, const char*> buttons[] = {
-      {"UpgradeButton", "UpgradePanelState"}, {"SettingsButton", "SettingState"},
+      {"UpgradeButton", "UpgradePanelState"},
       {"SideColumn/FreeGemButton", "FreeGemState"}, {"SideColumn/RewardsButton", "DailyRewardState"},
       {"SideColumn/EventsButton", "EventState"}};
   for (const auto& [button, state] : buttons) {
