@@ -130,7 +130,7 @@ def tutorial_1_1():
                  "and take their payment when they leave."),
         wait_message("TutWaitGuest", ON_CUSTOMER_BECAME_FIRST, 0.3),
         greeting(None, "TutCheckIn", "tut_1_1_checkin",
-                 "A guest is waiting at the front desk. Tap the guest line to check them in.",
+                 "A guest is waiting at the front desk. Tap the check-in line to check them in.",
                  "Reception/CheckInLine"),
         greeting(None, "TutRoom", "tut_1_1_room",
                  "Now tap a free room. The guest walks there and settles in.", "Room_1201"),
@@ -273,6 +273,110 @@ MACHINE_TEXTS = {
 }
 
 
+# The same keys in French (the game speaks to the player with "tu").
+FRENCH = {
+    "tut_tap_continue": "Touche pour continuer",
+    "tut_1_1_welcome": "Bienvenue au Sunny Bay Inn ! Des clients viennent séjourner : donne une chambre à chacun, "
+                       "apporte ce qu'il demande et encaisse son paiement à son départ.",
+    "tut_1_1_checkin": "Un client attend à la réception. Touche la file « Accueil » pour l'enregistrer.",
+    "tut_1_1_room": "Touche maintenant une chambre libre. Le client s'y rend et s'installe.",
+    "tut_1_1_water": "La bulle au-dessus de la chambre montre ce que veut le client : de l'eau. Touche la fontaine "
+                     "à eau pour prendre un verre.",
+    "tut_1_1_serve": "Touche la chambre pour apporter l'eau. Ton assistant va à chaque endroit dans l'ordre où tu "
+                     "touches.",
+    "tut_1_1_patience": "Chaque client a une horloge de patience : vert, tout va bien ; jaune, dépêche-toi ; rouge, "
+                        "il est sur le point de partir !",
+    "tut_1_1_checkout": "Le client a fini et attend à la réception pour payer. Touche la file « Départ » pour "
+                        "encaisser les pièces.",
+    "tut_1_1_linen": "La chambre est en désordre et aucun client ne peut la prendre. Touche l'armoire à linge pour "
+                     "des draps propres.",
+    "tut_1_1_clean": "Puis touche la chambre en désordre pour la préparer pour le prochain client.",
+    "tut_1_1_goal": "Bravo ! Continue à servir les clients ainsi jusqu'à atteindre l'objectif avant la fin du temps.",
+    "tut_1_2_dirty": "Une chambre est restée en désordre. Nettoie-la avant l'arrivée des clients : touche l'armoire "
+                     "à linge, puis la chambre.",
+    "tut_1_2_dirty_room": "Touche maintenant la chambre en désordre.",
+    "tut_kebab": "Un client veut un kebab ! Touche le grill pour en cuire un ; l'horloge montre quand il est prêt.",
+    "tut_kebab_then": "Puis touche la chambre qui a demandé le kebab.",
+    "tut_coffee": "Un client veut un café ! Touche la cafetière pour verser une tasse.",
+    "tut_coffee_then": "Puis touche la chambre qui a demandé le café.",
+    "tut_hands_full": "Ton assistant porte deux choses au plus. Apporte-les aux chambres qui les ont demandées, ou "
+                      "touche une main en bas à gauche pour jeter ce dont personne ne veut.",
+    "tut_condition_intro_0": "Ce niveau a une règle : aucun client ne doit partir. Surveille les horloges de patience "
+                             "et sers d'abord les plus rouges, sinon le niveau s'arrête.",
+    "tut_condition_intro_1": "Ce niveau a une règle : ne jette rien. Ne prends que ce qu'un client a demandé.",
+    "tut_condition_intro_2": "Ce niveau a une règle : sers chaque commande. Un client qui part sans ce qu'il a "
+                             "demandé arrête le niveau.",
+    "tut_boost": "Les bonus t'aident pendant un niveau : touches-en un pour le choisir avant de jouer. Le nombre "
+                 "indique combien tu en as.",
+    "tut_free_boost": "Voici un Bonbon Délice offert ! Pendant un niveau, touche-le pour rendre patients tous les "
+                      "clients qui attendent.",
+    "tut_second_chance": "Presque ! Ta première seconde chance est gratuite : touche ici pour plus de clients et plus "
+                         "de temps.",
+    "intro_got_it": "Compris",
+    "intro_new": "Nouveau !",
+    "intro_machine": "Touche-le pour y envoyer ton assistant.",
+    "intro_item_fallback": "ceci",
+    "intro_WaterMachine": "Se remplit de {0} tout seul. Les clients le demandent dans leur chambre : touche ici pour "
+                          "en prendre, puis touche la chambre.",
+    "intro_KebabMachine": "Prépare {0} quand tu le touches ; attends l'horloge, et ton assistant l'emporte. Les "
+                          "clients le demandent dans leur chambre.",
+    "intro_ToppingMachine": "Ajoute {0} à un plat que porte ton assistant. Les clients qui demandent ce supplément "
+                            "le veulent : apporte d'abord le plat ici.",
+    "intro_WaterManualMachine": "Verse {0}, quelques tasses à la fois. Les clients le demandent dans leur chambre ; "
+                                "touche-le pour le remplir quand il est vide.",
+    "intro_TakeAwayMachine": "Les clients y prennent un plat à emporter en partant. Apporte-lui ce qu'ils demandent.",
+    "intro_CleanRoom": "Donne du linge propre. Une chambre qu'un client a quittée est en désordre : touche ici, puis "
+                       "la chambre.",
+    "intro_WelcomeGate": "Les clients s'arrêtent ici en premier à leur arrivée. Touche-le pour les accueillir.",
+    "intro_Fireplace": "Les clients s'y réchauffent avant de s'enregistrer. Entretiens-le pour qu'ils n'attendent "
+                       "pas.",
+    "intro_FloatStorage": "Les clients qui partent à la plage y prennent une bouée. Touche-le pour en donner une.",
+    "intro_FlowerGarden": "Les clients s'y promènent avant de commander. Touche-le pour les servir.",
+    "intro_FlowerPotRoom": "Des pots de fleurs pour les chambres : les clients qui demandent des fleurs en veulent un.",
+    "intro_FlowerPotSpawn": "Fait pousser des pots de fleurs. Apportes-en un à la chambre qui demande des fleurs.",
+    "intro_SouvenirStall": "Les clients y achètent {0} après leur séjour. Garde-le approvisionné.",
+    "intro_SouvenirRefillMachine": "Stocke {0} pour le stand de souvenirs : touche-le, puis touche le stand.",
+    "intro_TaxiMachine": "Les clients partent d'ici en taxi. Touche-le pour appeler leur voiture.",
+    "intro_AutoCooker": "Cuit {0} tout seul. Les clients le demandent dans leur chambre : touche ici pour en prendre.",
+    "intro_CheeseMachine": "Prépare {0} pour les plats qui en ont besoin. Les clients le demandent dans leur chambre.",
+    "intro_VirtualMachine": "Les clients l'utilisent pendant leur séjour. Touche-le quand ils l'attendent.",
+    "intro_WorkStationMachine": "Termine un plat que porte ton assistant.",
+}
+
+# Names of the hotels' machines and items on the cards, by id.
+FRENCH_NAMES = {
+    1302: "Fontaine à eau", 1303: "Grill", 1304: "Cafetière", 1305: "Comptoir à café", 1306: "Station à sauce",
+    1307: "Armoire à linge", 1301: "Réception",
+    2301: "Réception", 2302: "Portail d'accueil", 2303: "Fontaine à jus", 2304: "Four à pain",
+    2305: "Placard à serviettes", 2306: "Stand de souvenirs", 2307: "Atelier de cadeaux", 2308: "Caisse de souvenirs",
+    2309: "Station de taxis", 2310: "Four à pizza", 2311: "Comptoir à pizza", 2312: "Presse à sandwich",
+    3301: "Réception", 3302: "Cheminée", 3303: "Tas de bois", 3304: "Panier à bûches", 3305: "Jardin fleuri",
+    3306: "Étagère à fleurs", 3307: "Jardinières", 3308: "Réserve de bouées", 3309: "Fontaine à tisane",
+    3310: "Bouilloire à cacao", 3311: "Comptoir à cacao", 3312: "Gaufrier", 3313: "Établi de rempotage",
+    3314: "Coffre à linge",
+    1100: "de l'eau", 1110: "du kebab", 1120: "du café", 1130: "de la sauce piquante",
+    2100: "du jus d'orange", 2110: "du pain", 2120: "du fromage", 2130: "de la sauce tomate",
+    2150: "le droit d'accueil", 2160: "des souvenirs", 2170: "le prix du taxi",
+    3100: "de la tisane", 3110: "du chocolat chaud", 3120: "de la pâte à gaufres", 3150: "du bois",
+    3160: "des bouquets", 3170: "des pots de fleurs", 3180: "des bouées",
+}
+
+
+def names():
+    """English names from the hotel tables, under the keys the cards look up."""
+    en, fr = {}, {}
+    for h in (1, 2, 3):
+        with open(os.path.join(ROOT, "HotelsData", f"Hotel{h}.json"), encoding="utf-8") as f:
+            hotel = json.load(f)
+        for m in hotel["machines"]:
+            en[f"machine_name_{m['id']}"] = m["name"]
+            fr[f"machine_name_{m['id']}"] = FRENCH_NAMES.get(m["id"], m["name"])
+        for i in hotel["ingredients"]:
+            en[f"item_name_{i['id']}"] = i["name"].lower()
+            fr[f"item_name_{i['id']}"] = FRENCH_NAMES.get(i["id"], i["name"])
+    return en, fr
+
+
 def scene_1_2():
     return {"base": "Hotel_1", "objects": [
         {"name": "TutorialSetUp", "components": [
@@ -332,7 +436,14 @@ def main():
     write("tutorials/events.json", {"events": events()})
     write("scenes/Hotel_1_2.json", scene_1_2())
     TEXTS.update(MACHINE_TEXTS)
+    en_names, fr_names = names()
+    TEXTS.update(en_names)
+    french = dict(FRENCH, **fr_names)
+    missing = sorted(set(TEXTS) - set(french))
+    if missing:
+        raise SystemExit("no French text for: " + ", ".join(missing))
     write("strings/en/tutorials.json", dict(sorted(TEXTS.items())))
+    write("strings/fr/tutorials.json", dict(sorted((k, french[k]) for k in TEXTS)))
 
 
 if __name__ == "__main__":

@@ -25,7 +25,6 @@
 #include "platform/Time.h"
 #include "tutorials/TutorialKeys.h"
 #include "tutorials/TutorialOverlay.h"
-#include "tutorials/TutorialSteps.h"
 
 namespace hotel {
 namespace {
@@ -152,7 +151,6 @@ Routine MachineIntroController::Run(Ref<MachineIntroController> self) {
 }
 
 void MachineIntroCard::Fill(const MachineBase& machine) {
-  LocalizeLabels(gameObject());
   if (Text* t = title.Get()) t->SetText(MachineIntroController::NameOf(machine));
   if (Text* b = body.Get()) b->SetText(MachineIntroController::Describe(machine));
   if (Image* i = icon.Get()) {

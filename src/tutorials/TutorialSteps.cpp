@@ -59,16 +59,7 @@ void TutorialStep::MoveOn() {
 
 // ---- dialog ----
 
-// Labels of a template written as text keys ("tut_tap_continue") show their text.
-void LocalizeLabels(GameObject& root) {
-  std::vector<Text*> labels;
-  root.GetComponentsInChildren(labels, true);
-  for (Text* t : labels)
-    if (t->text.rfind("tut_", 0) == 0 || t->text.rfind("intro_", 0) == 0) t->SetText(TutorialText(t->text));
-}
-
 void GreetingTutorialState::OnEnter() {
-  LocalizeLabels(gameObject());
   hasClickChangeState = false;
   clicking_ = false;
   ShowTutorialText(dialog.Get(), key);

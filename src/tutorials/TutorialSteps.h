@@ -103,8 +103,6 @@ class SituationTutorialState : public TutorialStep {
 
 // The text of `key` in the player's language, the key itself when the table lacks it.
 std::string TutorialText(const std::string& key);
-// Labels below `root` written as text keys ("tut_...", "intro_...") get their text.
-void LocalizeLabels(GameObject& root);
 // Shows the text (hidden when it has at most one character).
 void ShowTutorialText(Text* dialog, const std::string& key);
 
