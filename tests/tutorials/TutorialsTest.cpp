@@ -3,6 +3,8 @@
 // save keeps.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -23,6 +25,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/RecordJson.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "support/TempDir.h"
@@ -215,8 +218,8 @@ TEST(PassiveHintSwitch, OnlyTheExactValueOneSwitchesItOn) {
 class PassiveHint : public Tutorials {
  protected:
   // Level 1_4 (no machine opens there) with every tutorial done and the hint switched on.
-  PassiveTutorialController* Start() {
-    Open(1, 4);
+  PassiveTutorialController* Start(int level = 4) {
+    Open(1, level);
     CompleteAllTutorialEvents();
     std::vector<PassiveTutorialController*> found;
     runner->engine().Scenes().GetActiveScene()->FindComponents(found, true);
@@ -291,6 +294,66 @@ TEST_F(PassiveHint, PicksTheHighestPriorityHint) {
       EXPECT_EQ(hint->target.Get(), &CustomerFactory::Instance()->FirstWaitingCustomer()->gameObject());
     }
   }
+}
+
+// Only the guided level itself waits for its tutorial's end, not 1_10 (a prefix match
+// would), and a replay whose tutorial is done does not wait for ever.
+TEST_F(PassiveHint, WaitsForTheTutorialOnlyInTheGuidedLevel) {
+  for (int level : {10, 1}) {
+    SCOPED_TRACE(level);
+    PassiveTutorialController* hint = Start(level);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(runner->engine().Scenes().GetActiveScene()->name(), "Hotel_1_" + std::to_string(level));
+    if (level == 10) {
+      EXPECT_TRUE(hint->isPlaying) << "plays at once";
+    }
+    ASSERT_TRUE(RunUntil([&] { return hint->isPlaying; }, 60 * 3)) << "a done tutorial is not waited for";
+  }
+}
+
+TEST_F(Tutorials, ASceneTutorialMatchesTheWholeSceneName) {
+  Open(1, 1);
+  CompleteAllTutorialEvents();
+  ASSERT_EQ(runner->engine().Scenes().GetActiveScene()->name(), "Hotel_1_1");
+  struct Case {
+    const char* sceneName;
+    bool fires;
+  };
+  int id = 899000;
+  for (const Case& c : {Case{"Hotel_1_1", true}, Case{"Hotel_1_", false}, Case{"Hotel_1_10", false},
+                        Case{"Hotel_11_1", false}, Case{"1_1", false}, Case{"", false}}) {
+    SCOPED_TRACE(c.sceneName);
+    GamePlaySceneTutorial e;
+    e.id = ++id;
+    e.sceneName = c.sceneName;
+    e.Handle(Message(PellMessageType::OnGameStart, {std::vector<int>{}}));
+    EXPECT_EQ(e.isCompleted, c.fires);
+    EXPECT_EQ(DataController::Instance()->HasTutorial(e.id), c.fires);
+  }
+}
+
+// Every language has every tutorial text (the cards and dialogs show keys otherwise).
+TEST(TutorialTexts, EveryLanguageHasEveryKey) {
+  namespace fs = std::filesystem;
+  auto keys = [](const fs::path& file) {
+    std::ifstream in(file);
+    const Json doc = Json::parse(in, nullptr, false);
+    std::set<std::string> out;
+    if (doc.is_object())
+      for (const auto& [k, v] : doc.items())
+        if (v.is_string() && !v.get<std::string>().empty()) out.insert(k);
+    return out;
+  };
+  const fs::path strings = fs::path(HOTEL_SOURCE_ASSETS) / "strings";
+  const auto english = keys(strings / "en" / "tutorials.json");
+  EXPECT_GT(english.size(), 40u);
+  int languages = 0;
+  for (const auto& dir : fs::directory_iterator(strings)) {
+    if (!dir.is_directory()) continue;
+    ++languages;
+    EXPECT_EQ(keys(dir.path() / "tutorials.json"), english) << dir.path().filename();
+  }
+  EXPECT_GE(languages, 2);
 }
 
 TEST_F(Tutorials, UpgradeKeysAreDistinctAndOldSavesStillRead) {
