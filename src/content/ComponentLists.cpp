@@ -23,6 +23,8 @@ void RegisterAllComponents() {
   RegisterTutorialComponents(r);
   RegisterSettingsComponents(r);
   RegisterAccountComponents(r);
+  RegisterUpgradeComponents(r);
+  RegisterRewardsComponents(r);
 }
 
 void SceneLoader::Install(Engine& engine) {

@@ -27,6 +27,8 @@ inline constexpr const char* kScriptScreens[] = {
     "TutWelcome", "TutCheckIn", "TutRoom", "TutWater", "TutServe", "TutCheckOut", "TutLinen", "TutClean",
     "TutDirtyStart", "TutDirtyRoom", "TutOrder", "TutHands", "TutCondition", "TutBoost", "TutFreeBoost",
     "TutSecondChance"};
+    "DailyRewardState",
+};
 // The most actions a script holds.
 inline constexpr std::size_t kMaxScriptActions = 100000;
 

@@ -12,6 +12,7 @@
 #include "platform/ui/Toggle.h"
 #include "presentation/AudioController.h"
 #include "screens/lobby/LobbyWorld.h"
+#include "screens/account/SaveProgressPanel.h"
 #include "screens/settings/LanguagePanel.h"
 #include "screens/settings/LinkOpener.h"
 #include "screens/settings/SettingState.h"
@@ -210,11 +211,16 @@ TEST_F(SettingsScreen, TheGiftCodeButtonShowsFromSixPassedLevelsAndMovesTheUpdat
   }
 }
 
-TEST_F(SettingsScreen, WithoutTheAccountScreensTheSignButtonStaysHidden) {
+TEST_F(SettingsScreen, TheSignButtonOpensTheGamesOwnSignInPanel) {
   OpenLobby();
   RunReal(1);
   OpenSettings();
-  EXPECT_FALSE(IsActive(std::string(kSettings) + "Panel/LogButton"));
+  const std::string log = std::string(kSettings) + "Panel/LogButton";
+  ASSERT_TRUE(IsActive(log)) << "nobody is signed in: the sign-in screen is offered";
+  ASSERT_TRUE(Press(log));
+  GameObject* panel = Find("SubCanvas/LoginPanel");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_NE(panel->GetComponent<SaveProgressPanel>(), nullptr);
 }
 
 TEST_F(SettingsScreen, WithTheSignInScreenInTheBuildTheButtonOpensItAndLeavesTheSettings) {
