@@ -16,7 +16,8 @@ inline constexpr std::int32_t kReputationTutorial = 300002;
 // Gameplay tutorial events (assets/tutorials/events.json) take ids in [800000, 900000).
 inline constexpr std::int32_t kEventFirst = 800000;
 inline constexpr std::int32_t kEventLast = 899999;
-inline constexpr std::int32_t kUpgradeBase = 100000000;       // + item id * 100 + level
+// + item id * 10 + level (0..9): the upgrade screen's own key (upgrade_rules::TutorialKey).
+inline constexpr std::int32_t kUpgradeBase = 900000;
 inline constexpr std::int32_t kMachineIntroBase = 200000000;  // + item id
 
 // A hotel map's tutorial: the hotel id, as stored from the start.
@@ -24,8 +25,10 @@ constexpr std::int32_t HotelMap(int worldId) { return worldId; }
 // A boost picker's tutorial: the boost's numeric value (1000000 ...), as stored.
 constexpr std::int32_t Boost(std::int32_t boostValue) { return boostValue; }
 // The upgrade tutorial of item `itemId` to `level`: distinct for every item and level
-// below 100.
-constexpr std::int32_t Upgrade(int itemId, int level) { return kUpgradeBase + itemId * 100 + level; }
+// below 10; the same number the upgrade screen stores.
+constexpr std::int32_t Upgrade(int itemId, int level) {
+  return kUpgradeBase + itemId * 10 + (level < 0 ? 0 : (level > 9 ? 9 : level));
+}
 // What older saves stored for it: item id + level, which two upgrades can share.
 constexpr std::int32_t LegacyUpgrade(int itemId, int level) { return itemId + level; }
 // The card shown the first time a machine with this item id appears.

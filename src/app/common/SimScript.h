@@ -24,10 +24,11 @@ inline constexpr const char* kScriptScreens[] = {
     "Splash", "Menu", "TargetState", "PlayState", "PauseState", "QuitState", "ViolateState",
     "SecondChanceState", "AdsSecondChanceState", "WinState", "LoseState", "PlayPanelState",
     "RefillEnergyState", "UpgradePanelState", "SettingState",
+    "DailyRewardState",
+    // The tutorial steps a script can answer.
     "TutWelcome", "TutCheckIn", "TutRoom", "TutWater", "TutServe", "TutCheckOut", "TutLinen", "TutClean",
     "TutDirtyStart", "TutDirtyRoom", "TutOrder", "TutHands", "TutCondition", "TutBoost", "TutFreeBoost",
-    "TutSecondChance"};
-    "DailyRewardState",
+    "TutSecondChance",
 };
 // The most actions a script holds.
 inline constexpr std::size_t kMaxScriptActions = 100000;
