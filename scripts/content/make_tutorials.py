@@ -65,12 +65,13 @@ def panel(path, key, tap_hint):
                + children)
 
 
-def greeting(root, name, key, words, target="", delay=0.0, hole=(0, 0)):
+def greeting(root, name, key, words, target="", delay=0.0, hole=(0, 0), forward=True):
     """A dialog that freezes the game; with a target only a tap on it goes on."""
     say(key, words)
     p = f"Steps/{name}"
     pointer = obj("Pointer", fill(),
                   {"type": "TutorialPointer", "targetPath": target, "holeSize": {"x": hole[0], "y": hole[1]},
+                   "forwardTap": forward,
                    "dimTop": f"{p}/Pointer/DimTop", "dimBottom": f"{p}/Pointer/DimBottom",
                    "dimLeft": f"{p}/Pointer/DimLeft", "dimRight": f"{p}/Pointer/DimRight",
                    "hand": f"{p}/Pointer/Hand", "tapArea": f"{p}/Pointer/TapArea", "panel": f"{p}/Panel"},
@@ -192,7 +193,8 @@ def hands_tutorial():
 def booster_tutorial():
     t = overlay("BoosterTutorial", [
         greeting(None, "TutBoost", "tut_boost",
-                 "Boosts help you in a level: tap one to pick it before you play. The number shows how many you have."),
+                 "Boosts help you in a level: tap one to pick it before you play. The number shows how many you have.",
+                 "SubCanvas/PlayPanelState/Panel/Boosts", forward=False),
     ])
     t["components"].append({"type": "BoosterTutorial"})
     return t

@@ -73,6 +73,23 @@ void FreeBoosterTutorial::Start() {
   if (auto* data = DataController::TryInstance()) data->AddBoost(static_cast<int>(type), 1);
 }
 
+namespace {
+std::vector<BoosterTutorial*>& ShowingBoosterTutorials() {
+  static std::vector<BoosterTutorial*> showing;
+  return showing;
+}
+}  // namespace
+
+void BoosterTutorial::OnEnable() {
+  if (!ShowingBoosterTutorials().empty()) {
+    Destroy(&gameObject());
+    return;
+  }
+  ShowingBoosterTutorials().push_back(this);
+}
+
+void BoosterTutorial::OnDisable() { std::erase(ShowingBoosterTutorials(), this); }
+
 void BoosterTutorial::OnClickBooster() { InvokeOn(booster, "BoostScript.OnClick"); }
 
 void BoosterTutorial::OnClickPlay() {

@@ -50,6 +50,10 @@ class BoosterTutorial : public Component {
 
   HOTEL_FIELDS(booster, playPanel)
 
+  // Each boost picker opens this tutorial the first time its boost is unlocked; a second
+  // one opened beside a showing one says the same and goes.
+  void OnEnable() override;
+  void OnDisable() override;
   void OnClickBooster();
   // At most once per second of game time.
   void OnClickPlay();

@@ -197,7 +197,7 @@ void TutorialPointer::Layout() {
 }
 
 void TutorialPointer::OnClickTarget() {
-  if (GameObject* target = Target()) {
+  if (GameObject* target = forwardTap ? Target() : nullptr) {
     if (target->GetComponent<RectTransform>()) TapObject(*target);
     else SelectionInput::Of(Engine::Current())->SelectObject(target);
     // A machine a tutorial has just shown needs no card of its own.

@@ -51,8 +51,9 @@ class TutorialPointer : public Component {
   Ref<GameObject> hand;
   Ref<GameObject> tapArea;
   Ref<GameObject> panel;       // the dialog, kept clear of the target
+  bool forwardTap = true;      // false: the target is only shown (a row of buttons)
 
-  HOTEL_FIELDS(targetPath, holeSize, dimTop, dimBottom, dimLeft, dimRight, hand, tapArea, panel)
+  HOTEL_FIELDS(targetPath, holeSize, dimTop, dimBottom, dimLeft, dimRight, hand, tapArea, panel, forwardTap)
 
   void OnEnable() override;
   void LateUpdate() override;
