@@ -356,6 +356,29 @@ TEST(TutorialTexts, EveryLanguageHasEveryKey) {
   EXPECT_GE(languages, 2);
 }
 
+// The first second chance comes with its tutorial; when the offer closes (declined here,
+// as a player who lets it lapse), the tutorial goes with it and the game is not left frozen.
+TEST_F(Tutorials, TheSecondChanceTutorialEndsWithItsOffer) {
+  Open(1, 4);
+  CompleteAllTutorialEvents();
+  class Watcher : public Player {
+   public:
+    void OnFrame(LevelRunner&) override {}
+    void OnAnyFrame(LevelRunner& runner) override {
+      for (Scene* scene : runner.engine().Scenes().LoadedScenes())
+        if (scene->Find("LevelCanvas/SecondChanceTutorial")) shown = true;
+    }
+    bool shown = false;
+  } watcher;
+  const LevelResult r = runner->Play(&watcher);
+  EXPECT_TRUE(r.finished);
+  EXPECT_EQ(r.retryCount, 1);
+  EXPECT_TRUE(watcher.shown) << "the tutorial showed over the first offer";
+  EXPECT_TRUE(DataController::Instance()->HasTutorial(tutorial_keys::kSecondChance));
+  EXPECT_EQ(TutorialOverlay::Running(), 0);
+  EXPECT_EQ(Time::timeScale(), 1) << "the end screens run";
+}
+
 TEST_F(Tutorials, UpgradeKeysAreDistinctAndOldSavesStillRead) {
   Open(1, 2);
   auto* save = DataController::Instance();
