@@ -20,6 +20,7 @@ void RegisterAllComponents() {
   RegisterLobbyComponents(r);
   RegisterServiceComponents(r);
   RegisterPresentationComponents(r);
+  RegisterTutorialComponents(r);
   RegisterSettingsComponents(r);
   RegisterAccountComponents(r);
   RegisterUpgradeComponents(r);

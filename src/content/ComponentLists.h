@@ -9,6 +9,7 @@
 #include "services/ServiceComponents.h"
 #include "screens/upgrade/UpgradeComponents.h"
 #include "presentation/PresentationComponents.h"
+#include "tutorials/TutorialComponents.h"
 #include "screens/settings/SettingsComponents.h"
 #include "screens/account/AccountComponents.h"
 
