@@ -4,6 +4,7 @@
 #include <set>
 
 #include "core/EventManager.h"
+#include "data/BoostData.h"
 #include "data/HotelDataController.h"
 #include "data/TutorialRecords.h"
 #include "platform/Engine.h"
@@ -129,10 +130,13 @@ void CompleteAllTutorialEvents() {
         e->isCompleted = true;
         e->UnRegister();
       }
-  // And every machine's card.
+  // And every boost's first showing and every machine's card.
   auto* records = TutorialRecords::Current();
+  if (!records) return;
+  for (BoostType b : {BoostType::MoveSpeed, BoostType::WorkSpeed, BoostType::DoubleCoin, BoostType::Magic, BoostType::Candy})
+    if (!records->HasTutorial(static_cast<int>(b))) records->AddTutorialAndSave(static_cast<int>(b));
   auto* hotels = HotelDataController::TryInstance();
-  if (!records || !hotels) return;
+  if (!hotels) return;
   for (const HotelData& h : hotels->hotelsData)
     for (const auto& m : h.machines)
       if (!records->HasTutorial(tutorial_keys::MachineIntro(m.id))) records->AddTutorialAndSave(tutorial_keys::MachineIntro(m.id));
