@@ -10,6 +10,7 @@
 #include "platform/DateTime.h"
 #include "platform/Localization.h"
 #include "services/PushNotificationController.h"
+#include "tutorials/TutorialKeys.h"
 
 namespace hotel::upgrade_rules {
 namespace {
@@ -194,7 +195,7 @@ void RescheduleNotices(double now) {
   }
 }
 
-int TutorialKey(int itemId, int targetLevel) { return 900000 + itemId * 10 + std::clamp(targetLevel, 0, 9); }
+int TutorialKey(int itemId, int targetLevel) { return tutorial_keys::Upgrade(itemId, targetLevel); }
 
 std::vector<float> Values(const std::vector<int>& v) { return {v.begin(), v.end()}; }
 
