@@ -189,7 +189,7 @@ void RescheduleNotices(double now) {
   const std::string body = Localization::Get("noti_des_2", "Your {0} upgrade is ready. Come and see it!");
   for (std::size_t i = 0; i < due.size(); ++i) {
     const int id = i == 0 ? kNoticeId : kOtherNoticeBase + due[i].id;
-    notices->SendNotification(title, Localization::Format(body, {due[i].name}),
+    notices->SendNotification(title, Localization::Format(body, {Localization::Translate(due[i].name)}),
                               WallClock::LocalNow().AddSeconds(due[i].left), "2_Complete_upgrade", kNoticeId, false, id,
                               "news_channel2", "icon_small", "icon_big");
   }
