@@ -1,5 +1,7 @@
 #include "GameServer.h"
 
+#include "AdRoutes.h"
+
 #include <httplib.h>
 
 #include <chrono>
@@ -330,6 +332,7 @@ void GameServer::Routes() {
     events_.Add({RequestId(req), 0, "camp_update", {}, {}, 0, req.body, Now()});
     Reply(res, 200, {{"code", 0}});
   });
+  RegisterAdRoutes(s, storage_, events_, config_.adCreativesDir);
 }
 
 }  // namespace hotel::server

@@ -157,6 +157,7 @@ int Serve(const Options& o) {
   if (o.flags.count("--host")) config.host = o.flags.at("--host");
   if (o.flags.count("--app-id")) config.appId = o.flags.at("--app-id");
   config.logRequests = !o.flags.count("--quiet");
+  config.adCreativesDir = (std::filesystem::path(DataDir(o)) / "ad_creatives").string();
 
   // Signals are taken by one thread that stops the server; the others never see them.
   sigset_t stopSignals;
