@@ -95,7 +95,7 @@ void RegisterAdRoutes(httplib::Server& s, Storage& storage, EventWriter& events,
       return Reply(res, 400, {{"message", "format is rewarded or interstitial"}});
     const Json setup = NetworkSetup(storage);
     const std::string creative =
-        TextOr(setup, (format + "Creative").c_str(), format == "rewarded" ? "network_rewarded.webm" : "network_interstitial.webm");
+        TextOr(setup, (format + "Creative").c_str(), format == "rewarded" ? "network_rewarded.webm" : "network_interstitial.png");
     std::error_code ec;
     if (!Fills(setup, format, placement) || !IsCreativeName(creative) ||
         !std::filesystem::is_regular_file(std::filesystem::path(creativesDir) / creative, ec))

@@ -10,6 +10,7 @@
 #include "data/LevelDataController.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Template.h"
@@ -35,6 +36,16 @@ void Show(const Ref<Button>& b, bool on) {
 }
 
 int TypeNumber(const std::string& type) { return std::atoi(type.c_str()); }
+
+void Localize(GameObject& root) {
+  static const std::pair<const char*, std::pair<const char*, const char*>> labels[] = {
+      {"AdBadge/Label", {"ads_badge", "Ad"}},
+      {"InstallButton/Label", {"ads_install", "Install"}},
+      {"Icon/Label", {"ads_icon_label", "Free game"}}};
+  for (const auto& [path, text] : labels)
+    if (GameObject* o = root.Find(path))
+      if (auto* t = o->GetComponent<Text>()) t->SetText(Localization::Get(text.first, text.second));
+}
 
 // Opening a link counts as a click on the creative.
 void OpenCreative(const AdsElement& e) {
@@ -85,6 +96,7 @@ HouseVideoAds* HouseVideoAds::Spawn(const AdsElement& element, const std::string
 }
 
 void HouseVideoAds::Start() {
+  Localize(gameObject());
   if (MoviePicture* video = videoPlayer.Get()) video->Play(file);
   Ref<HouseVideoAds> self = this;
   if (Button* b = videoBtn.Get()) b->onClick.Add(this, [self] { if (self) self->OnClickAds(); });
@@ -149,6 +161,7 @@ HouseInterstitialAds* HouseInterstitialAds::Spawn(const AdsElement& element, con
 }
 
 void HouseInterstitialAds::Start() {
+  Localize(gameObject());
   MoviePicture* picture = adsImage.Get();
   if (picture && !picture->Play(file)) picture->gameObject().SetActive(false);
   Ref<HouseInterstitialAds> self = this;
@@ -207,6 +220,7 @@ bool HouseAdsIcon::Unlocked(const std::string& value, int chapter, int level) {
 }
 
 void HouseAdsIcon::OnEnable() {
+  if (GameObject* root = &gameObject()) Localize(*root);
   auto* house = HouseAdsController::TryInstance();
   auto icons = house ? house->GetAdsElementWithType("1") : std::vector<AdsElement>{};
   if (icons.empty() || !house->Reachable()) return gameObject().SetActive(false);
