@@ -3,8 +3,10 @@
 #include <memory>
 #include <sstream>
 
+#include "ads/AdNetworkController.h"
 #include "ads/AdsFile.h"
 #include "ads/PlayerClassifyController.h"
+#include "core/AdSource.h"
 #include "data/DataController.h"
 #include "data/LevelDataController.h"
 #include "data/Utils.h"
@@ -36,6 +38,12 @@ AdsController::SoundSwitches DefaultSound() {
   return s;
 }
 
+// The splash waits for the network adapter's start-up.
+class NetworkStarted final : public AdSource {
+ public:
+  bool HasStarted() const override { return AdsController::hasNetworkInit; }
+};
+
 KeyValueStorage* Storage() { return Engine::HasCurrent() ? &Engine::Current().Storage() : nullptr; }
 
 }  // namespace
@@ -51,8 +59,29 @@ void AdsController::OnRegistration() {
   if (Engine::HasCurrent() && !Engine::Current().Options().dataDir.empty())
     dataPath = Engine::Current().Options().dataDir / kFileName;
   adsFullTimestamp = -1000;
+  bool network = false;
   for (const auto& child : gameObject().children())
-    if (auto* source = child->GetComponent<IAdsInterface>()) sources_.emplace_back(source);
+    if (auto* source = child->GetComponent<IAdsInterface>()) {
+      sources_.emplace_back(source);
+      network |= dynamic_cast<AdNetworkController*>(source) != nullptr;
+    }
+  // Without a network adapter nothing is starting: the splash need not wait.
+  hasNetworkInit = !network;
+  // A start-up source installed by someone else (a test) stays.
+  static const auto started = std::make_shared<NetworkStarted>();
+  if (auto previous = AdSource::SetCurrent(started); previous && previous != started) AdSource::SetCurrent(previous);
+  else installedSource_ = true;
+  auto& hooks = DataController::Dependants();
+  hooks.loadPlayerClassify = [] {
+    if (auto* classify = PlayerClassifyController::TryInstance()) classify->LoadData();
+  };
+  hooks.loadAdsData = [] {
+    if (auto* ads = AdsController::TryInstance()) ads->LoadAdsData();
+  };
+}
+
+// After every Awake: the sound switches' owner is in place by now.
+void AdsController::Start() {
   // A run that ended during a video left the switches off: put them back.
   if (KeyValueStorage* kv = Storage(); kv && kv->HasKey(kSoundKey)) {
     std::istringstream in(kv->GetString(kSoundKey));
@@ -64,16 +93,10 @@ void AdsController::OnRegistration() {
     kv->DeleteKey(kSoundKey);
     Log::Info("ads: sound switches restored after a video that never closed");
   }
-  auto& hooks = DataController::Dependants();
-  hooks.loadPlayerClassify = [] {
-    if (auto* classify = PlayerClassifyController::TryInstance()) classify->LoadData();
-  };
-  hooks.loadAdsData = [] {
-    if (auto* ads = AdsController::TryInstance()) ads->LoadAdsData();
-  };
 }
 
 void AdsController::OnDestroy() {
+  if (installedSource_) AdSource::SetCurrent(nullptr);
   auto& hooks = DataController::Dependants();
   if (TryInstance() == this) hooks.loadAdsData = nullptr, hooks.loadPlayerClassify = nullptr;
 }

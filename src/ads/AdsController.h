@@ -78,6 +78,7 @@ class AdsController : public Singleton<AdsController> {
   // a video ready.
   static bool CanOfferVideo(const std::string& adsName);
 
+  void Start() override;
   void OnDestroy() override;
 
  protected:
@@ -89,6 +90,7 @@ class AdsController : public Singleton<AdsController> {
   std::vector<Ref<IAdsInterface>> sources_;
   bool videoPlaying_ = false;
   bool loaded_ = false;
+  bool installedSource_ = false;
 };
 
 }  // namespace hotel

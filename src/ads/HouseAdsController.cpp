@@ -47,8 +47,9 @@ void HouseAdsController::OnRegistration() {
 void HouseAdsController::Start() { StartRoutine(StartUp(this)); }
 
 Routine HouseAdsController::StartUp(Ref<HouseAdsController> self) {
-  if (self->AppKey().empty()) Log::Error("App key is null. Assign to Inspector!!!");
-  if (self->packageName.empty()) Log::Error("Android package name is null. Assign to Inspector!!!");
+  // Warnings: a build without house ads still plays.
+  if (self->AppKey().empty()) Log::Warning("App key is null. Assign to Inspector!!!");
+  if (self->packageName.empty()) Log::Warning("Android package name is null. Assign to Inspector!!!");
   co_await WaitRealtime(RealSeconds(self->startDelay));
   if (!self) co_return;
   self->LoadData();

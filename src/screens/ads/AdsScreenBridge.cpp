@@ -20,9 +20,10 @@ void AdsScreenBridge::Install() {
     if (auto* audio = AudioController::TryInstance()) audio->SetSFX(on);
   };
 
+  // Hooks someone has already set (a test, a tool) stay theirs.
   auto& s = ScreenServices::Current();
-  s.canShowVideo = [](const std::string& placement) { return AdsController::CanOfferVideo(placement); };
-  s.showVideo = [](const std::string& placement, std::function<void()> onReward) {
+  if (!s.canShowVideo) s.canShowVideo = [](const std::string& placement) { return AdsController::CanOfferVideo(placement); };
+  if (!s.showVideo) s.showVideo = [](const std::string& placement, std::function<void()> onReward) {
     auto* ads = AdsController::TryInstance();
     if (!ads) return;
     ads->ShowVideoRewardFor(placement, [placement, onReward = std::move(onReward)] {
@@ -30,10 +31,10 @@ void AdsScreenBridge::Install() {
       if (onReward) onReward();
     });
   };
-  s.videoCompleted = [](const std::string& placement) {
+  if (!s.videoCompleted) s.videoCompleted = [](const std::string& placement) {
     if (auto* ads = AdsController::TryInstance()) ads->OnWatchAdsCompleted(placement);
   };
-  s.offerInterstitial = [](int trigger) {
+  if (!s.offerInterstitial) s.offerInterstitial = [](int trigger) {
     if (auto* ads = AdsController::TryInstance()) ads->ShowInterstitial(trigger);
   };
 }
