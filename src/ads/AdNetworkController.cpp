@@ -113,7 +113,7 @@ bool AdNetworkController::FillReady(const Fill& fill) const {
 void AdNetworkController::LoadRewarded(const std::string& placement) { LoadFill(rewarded_[placement], "rewarded", placement); }
 
 void AdNetworkController::LoadInterstitial() {
-  ++interstitialLoads_;
+  if (started_ && worker_ && !interstitial_.loading) ++interstitialLoads_;
   LoadFill(interstitial_, "interstitial", "");
 }
 

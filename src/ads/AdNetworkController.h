@@ -42,7 +42,7 @@ class AdNetworkController : public Component, public IAdsInterface {
   // The analytics copy of an impression ("ad_impression", value 0 without revenue).
   static void ImpressionSuccessEvent(const ImpressionData* impressionData);
   bool Started() const { return started_; }
-  int InterstitialLoads() const { return interstitialLoads_; }
+  int InterstitialLoads() const { return interstitialLoads_; }  // requests made
 
   void Start() override;
   void Update() override;

@@ -136,6 +136,17 @@ TEST_F(AdsOnline, NoFillForAPlacementFallsBackToTheHouseVideoAndAnImpressionWith
   Ads()->ShowInterstitial(99);
   Frames(2);
   EXPECT_EQ(Panel<HouseInterstitialAds>(), nullptr) << "no interstitial fill: the game goes on";
+  // Without an interstitial the stock is looked at every 30 s of game time, no oftener.
+  std::vector<AdNetworkController*> networks;
+  Ads()->gameObject().GetComponentsInChildren(networks);
+  ASSERT_EQ(networks.size(), 1u);
+  const int before = networks[0]->InterstitialLoads();
+  for (int i = 0; i < 65; ++i) {
+    Frames(60);
+    PumpUntil([] { return true; });  // lets the answers in
+  }
+  EXPECT_GE(networks[0]->InterstitialLoads() - before, 2);
+  EXPECT_LE(networks[0]->InterstitialLoads() - before, 3);
 
   // With a house campaign, its video stands in for the missing fill.
   Config("camp_list", Campaign(server.Url(), 1, {{"7", "house_video_landscape.webm"}}));
