@@ -15,6 +15,7 @@
 #include "platform/RecordJson.h"
 #include "presentation/AudioController.h"
 #include "services/FaultProxy.h"
+#include "services/ServiceWorker.h"
 #include "services/OnlineFixture.h"
 
 namespace hotel::test {
@@ -29,13 +30,18 @@ class AdsOnline : public OnlineFixture {
     fs::create_directories(creatives);
     for (const auto& e : fs::directory_iterator(fs::path(HOTEL_SOURCE_ASSETS) / "ads" / "creatives"))
       fs::copy_file(e.path(), creatives / e.path().filename());
+    // Named outright: a server on PostgreSQL has no data folder of its own.
+    setenv("HOTEL_AD_CREATIVES", creatives.c_str(), 1);
     ASSERT_TRUE(server.Start(0)) << server.LogText();
     Point(server.Url());
     Analytics::SetListener([this](const std::string& event, const Analytics::Params& params) {
       if (event == "ad_impression") impressions.push_back(params);
     });
   }
-  void TearDown() override { Analytics::SetListener(nullptr); }
+  void TearDown() override {
+    Analytics::SetListener(nullptr);
+    unsetenv("HOTEL_AD_CREATIVES");
+  }
 
   void Point(const std::string& url) {
     PointAt(url);
@@ -143,7 +149,8 @@ TEST_F(AdsOnline, NoFillForAPlacementFallsBackToTheHouseVideoAndAnImpressionWith
   const int before = networks[0]->InterstitialLoads();
   for (int i = 0; i < 65; ++i) {
     Frames(60);
-    PumpUntil([] { return true; });  // lets the answers in
+    // Lets the answers in before game time moves on.
+    ASSERT_TRUE(PumpUntil([] { return ServiceWorker::Shared()->Pending() == 0; }));
   }
   EXPECT_GE(networks[0]->InterstitialLoads() - before, 2);
   EXPECT_LE(networks[0]->InterstitialLoads() - before, 3);
