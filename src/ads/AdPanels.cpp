@@ -47,16 +47,30 @@ void Localize(GameObject& root) {
       if (auto* t = o->GetComponent<Text>()) t->SetText(Localization::Get(text.first, text.second));
 }
 
-// Opening a link counts as a click on the creative.
+// A click is reported once the opener has handed the link over (the desktop's form of
+// coming back from the store page).
 void OpenCreative(const AdsElement& e) {
   if (e.targetUrl.empty()) return;
-  if (OpenWebLink(e.targetUrl))
+  OpenWebLink(e.targetUrl, [e](bool opened) {
+    if (!opened) return;
     if (auto* house = HouseAdsController::TryInstance()) house->UpdateAdsCampaign(e.id, 2, TypeNumber(e.type));
+  });
 }
 
 }  // namespace
 
-bool OpenWebLink(const std::string& url) {
+namespace {
+struct OpenedLink {
+  pid_t pid;
+  std::function<void(bool)> done;
+};
+std::vector<OpenedLink>& OpenedLinks() {
+  static std::vector<OpenedLink> links;
+  return links;
+}
+}  // namespace
+
+bool OpenWebLink(const std::string& url, std::function<void(bool opened)> done) {
   if (!ad_paths::IsWebUrl(url)) {
     Log::Warning("ads: not opening a link that is not a web address");
     return false;
@@ -69,10 +83,23 @@ bool OpenWebLink(const std::string& url) {
     Log::Warning("ads: cannot start " + program);
     return false;
   }
-  // The opener hands the link to the browser and exits; reap it so it leaves no zombie.
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  OpenedLinks().push_back({pid, std::move(done)});
+  return true;
+}
+
+void PollOpenedLinks() {
+  auto& links = OpenedLinks();
+  for (std::size_t i = 0; i < links.size();) {
+    int status = 0;
+    const pid_t r = waitpid(links[i].pid, &status, WNOHANG);
+    if (r == 0) {
+      ++i;
+      continue;
+    }
+    auto done = std::move(links[i].done);
+    links.erase(links.begin() + static_cast<std::ptrdiff_t>(i));
+    if (done) done(r > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
 }
 
 // ---- video ----

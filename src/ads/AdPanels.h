@@ -14,8 +14,11 @@ namespace hotel {
 
 // Opens a web address with the desktop's opener (xdg-open, or $HOTEL_URL_OPENER), as
 // one argument and without a shell; only http and https addresses. False when refused
-// or the opener could not start.
-bool OpenWebLink(const std::string& url);
+// or the opener could not start; otherwise `done` runs from PollOpenedLinks once the
+// opener has exited, told whether it succeeded.
+bool OpenWebLink(const std::string& url, std::function<void(bool opened)> done = {});
+// Main thread, every frame: reaps the openers that have finished.
+void PollOpenedLinks();
 
 // A full-screen video ad: the video plays, a countdown runs, and once it has ended the
 // close (and install) buttons show; closing after the countdown pays the reward. The

@@ -58,6 +58,7 @@ Routine HouseAdsController::StartUp(Ref<HouseAdsController> self) {
 
 void HouseAdsController::Update() {
   if (worker_) worker_->Pump();
+  PollOpenedLinks();
   // The lobby carries the icon; it looks again once the downloads have settled.
   Scene* active = Engine::Current().Scenes().GetActiveScene();
   if (!active || active->name() != "Menu") return;

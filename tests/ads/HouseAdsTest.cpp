@@ -1,7 +1,12 @@
+#include <chrono>
+#include <fstream>
+#include <thread>
+
 #include "ads/AdPanels.h"
 #include "ads/AdsWorld.h"
 #include "ads/HouseAdsController.h"
 #include "ads/HouseAdsRecords.h"
+#include "support/TempDir.h"
 
 namespace hotel::test {
 namespace {
@@ -20,6 +25,36 @@ TEST(AdPaths, CreativeNamesStayInTheAdsFolderAndLinksAreWebAddresses) {
   };
   for (auto [url, ok] : urls) EXPECT_EQ(ad_paths::IsWebUrl(url), ok) << url;
   EXPECT_FALSE(OpenWebLink("file:///etc/passwd"));
+}
+
+// The link reaches the opener as one argument, untouched by any shell.
+TEST(AdPaths, ALinkIsHandedToTheOpenerAsOneArgumentWithoutAShell) {
+  TempDir dir;
+  const auto opener = dir.path() / "opener.sh";
+  const auto out = dir.path() / "args.txt";
+  {
+    std::ofstream script(opener);
+    script << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" << out.string() << "'\n";
+  }
+  std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+  setenv("HOTEL_URL_OPENER", opener.c_str(), 1);
+  const std::string url = "https://example.org/g?a=1&b=$(touch${IFS}pwned);`id`|x";
+  bool finished = false, opened = false;
+  ASSERT_TRUE(OpenWebLink(url, [&](bool ok) { finished = true, opened = ok; }));
+  for (int i = 0; i < 500 && !finished; ++i) {
+    PollOpenedLinks();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  unsetenv("HOTEL_URL_OPENER");
+  ASSERT_TRUE(finished);
+  EXPECT_TRUE(opened);
+  std::ifstream in(out);
+  std::string count, arg;
+  std::getline(in, count);
+  std::getline(in, arg);
+  EXPECT_EQ(count, "1");
+  EXPECT_EQ(arg, url);
+  EXPECT_FALSE(std::filesystem::exists("pwned"));
 }
 
 TEST(HouseAdsIconUnlock, ShowsFromTheRemoteLevelOn) {
