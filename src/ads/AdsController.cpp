@@ -146,10 +146,9 @@ void AdsController::ResetData() {
 AdsSetting AdsController::GetAdsSettingByName(const std::string& name) const { return FindAdsSetting(adsSettings, name); }
 
 bool AdsController::CanShowAds(const std::string& adsName) const {
-  auto& collection = const_cast<AdsDataCollection&>(adsDataCollection);
-  AdsData* stored = collection.GetAdsDataByName(adsName);
-  AdsData fresh{adsName, 0, 0};
-  AdsData probe = stored ? *stored : fresh;
+  // Judged on a copy: the 18-hour reset is applied when the next view is counted.
+  const AdsData* stored = adsDataCollection.GetAdsDataByName(adsName);
+  AdsData probe = stored ? *stored : AdsData{adsName, 0, 0};
   return probe.CanShowAds(GetAdsSettingByName(adsName), Now());
 }
 
@@ -168,14 +167,12 @@ void AdsController::ResetAdsCount(const std::string& adsName) {
 }
 
 int AdsController::GetAdsCooldownSecond(const std::string& adsName) const {
-  auto& collection = const_cast<AdsDataCollection&>(adsDataCollection);
-  const AdsData* d = collection.GetAdsDataByName(adsName);
+  const AdsData* d = adsDataCollection.GetAdsDataByName(adsName);
   return (d ? *d : AdsData{}).GetAdsCooldownSecond(GetAdsSettingByName(adsName), Now());
 }
 
 int AdsController::GetAdsCooldown(const std::string& adsName) const {
-  auto& collection = const_cast<AdsDataCollection&>(adsDataCollection);
-  const AdsData* d = collection.GetAdsDataByName(adsName);
+  const AdsData* d = adsDataCollection.GetAdsDataByName(adsName);
   return (d ? *d : AdsData{}).GetAdsCooldown(GetAdsSettingByName(adsName), Now());
 }
 

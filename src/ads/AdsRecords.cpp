@@ -38,6 +38,10 @@ AdsData* AdsDataCollection::GetAdsDataByName(const std::string& name) {
   return nullptr;
 }
 
+const AdsData* AdsDataCollection::GetAdsDataByName(const std::string& name) const {
+  return const_cast<AdsDataCollection*>(this)->GetAdsDataByName(name);
+}
+
 AdsData& AdsDataCollection::Entry(const std::string& name) {
   if (AdsData* d = GetAdsDataByName(name)) return *d;
   adsCollection.push_back({name, 0, 0});

@@ -76,6 +76,7 @@ struct AdsDataCollection {
   HOTEL_FIELDS(adsCollection)
 
   AdsData* GetAdsDataByName(const std::string& name);
+  const AdsData* GetAdsDataByName(const std::string& name) const;
   // A placement without an entry gets one, so its views are remembered.
   AdsData& Entry(const std::string& name);
   // Keeps the stored entries of the settings' names and adds fresh ones for the rest.
