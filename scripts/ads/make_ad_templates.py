@@ -98,7 +98,7 @@ def interstitial_ad():
 
 def icon():
     comp = {"type": "HouseAdsIcon", "adsImage": "Icon/Picture", "iconBtn": "Icon"}
-    return obj("HouseAdsIcon", [{"type": "Canvas", "sortingOrder": 15}, comp], [
+    return obj("HouseAdsIcon", [{"type": "Canvas", "sortingOrder": 5}, comp], [
         obj("Icon", [rt([1, 0.5], [1, 0.5], (0.5, 0.5), (-80, 30), (104, 128)), image("roundrect", WHITE, True),
                      plain_button()], [
             obj("Picture", [rt([0.5, 1], [0.5, 1], (0.5, 1), (0, -8), (84, 84)), {"type": "MoviePicture"}]),
