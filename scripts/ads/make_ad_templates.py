@@ -98,6 +98,7 @@ def interstitial_ad():
 
 def icon():
     comp = {"type": "HouseAdsIcon", "adsImage": "Icon/Picture", "iconBtn": "Icon"}
+    # Above the lobby (canvas 0), under its pop-ups (SubCanvas, 10).
     return obj("HouseAdsIcon", [{"type": "Canvas", "sortingOrder": 5}, comp], [
         obj("Icon", [rt([1, 0.5], [1, 0.5], (0.5, 0.5), (-80, 30), (104, 128)), image("roundrect", WHITE, True),
                      plain_button()], [
