@@ -14,6 +14,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/RecordJson.h"
 #include "presentation/AudioController.h"
+#include "screens/level/ScreenServices.h"
 #include "services/FaultProxy.h"
 #include "services/ServiceWorker.h"
 #include "services/OnlineFixture.h"
@@ -120,6 +121,21 @@ TEST_F(AdsOnline, ARewardedVideoPaysOnceWhenTheNetworkSendsTheRewardTwice) {
   EXPECT_EQ(closed, 1);
   EXPECT_TRUE(audio->Music());
   ASSERT_EQ(impressions.size(), 1u);
+
+  // The screens' way: offer, show, and count the view once paid.
+  ASSERT_TRUE(PumpUntil([] { return ScreenServices::VideoReady("secondChance"); }));
+  int screenPaid = 0;
+  ScreenServices::ShowVideo("secondChance", [&] {
+    ++screenPaid;
+    ScreenServices::VideoCompleted("secondChance");
+  });
+  Frames(2);
+  ad = Panel<HouseVideoAds>();
+  ASSERT_NE(ad, nullptr);
+  Frames(static_cast<int>((length + 1.5) * 60));
+  ad->OnClickClose();
+  ASSERT_TRUE(PumpUntil([&] { return screenPaid == 1 && audio->Music(); }));
+  EXPECT_FALSE(ScreenServices::VideoReady("secondChance")) << "the placement's cool-down has begun";
   EXPECT_EQ(impressions[0].back(), (std::pair<std::string, std::string>{"value", "0.020000"}));
   EXPECT_EQ(LogText(LogLevel::Error), "");
 }
