@@ -1,5 +1,6 @@
 #include "GameServer.h"
 
+#include "AccountRoutes.h"
 #include "AdRoutes.h"
 
 #include <httplib.h>
@@ -318,6 +319,8 @@ void GameServer::Routes() {
     }
     Reply(res, 200, {{"version", w.version}});
   });
+
+  AddAccountRoutes(s, storage_, signer_, [this](const httplib::Request& q, httplib::Response& r) { return Authorize(q, r); });
 
   // House-ad campaigns: the list is what the operator set as "camp_list"; status reports
   // are stored with the events.

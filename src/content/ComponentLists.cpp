@@ -21,6 +21,10 @@ void RegisterAllComponents() {
   RegisterServiceComponents(r);
   RegisterPresentationComponents(r);
   RegisterAdsComponents(r);
+  RegisterSettingsComponents(r);
+  RegisterAccountComponents(r);
+  RegisterUpgradeComponents(r);
+  RegisterRewardsComponents(r);
 }
 
 void SceneLoader::Install(Engine& engine) {

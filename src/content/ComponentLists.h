@@ -5,9 +5,13 @@
 #include "machines/MachineComponents.h"
 #include "screens/level/ScreenComponents.h"
 #include "screens/lobby/LobbyComponents.h"
+#include "screens/rewards/RewardsComponents.h"
 #include "services/ServiceComponents.h"
+#include "screens/upgrade/UpgradeComponents.h"
 #include "presentation/PresentationComponents.h"
 #include "screens/ads/AdsComponents.h"
+#include "screens/settings/SettingsComponents.h"
+#include "screens/account/AccountComponents.h"
 
 namespace hotel {
 

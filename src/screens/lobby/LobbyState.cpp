@@ -20,7 +20,6 @@
 #include "platform/input/InputSystem.h"
 #include "platform/ui/ScreenStateMachine.h"
 #include "screens/level/ScreenTools.h"
-#include "screens/lobby/BoxRewardPanel.h"
 #include "screens/lobby/ComingSoonState.h"
 #include "screens/lobby/CurrencyState.h"
 #include "screens/lobby/HeartClock.h"
@@ -30,8 +29,12 @@
 #include "screens/lobby/NewHotelState.h"
 #include "screens/lobby/PopupHolder.h"
 #include "screens/lobby/QueuePopupController.h"
+#include "screens/settings/SettingState.h"
 #include "screens/lobby/SaveRepair.h"
 #include "screens/lobby/WorldMapController.h"
+#include "screens/rewards/DailyRewardController.h"
+#include "screens/rewards/ProgressBoxPack.h"
+#include "screens/rewards/RewardPanel.h"
 
 namespace hotel {
 namespace {
@@ -129,7 +132,7 @@ void LobbyState::OnEnable() {
 
   ChangeWorld(worldIndex);
   if (lobbyEffect_) lobbyEffect_->InitProgressBar();
-  screen_tools::SetActive(newVerNoti.Get(), false);
+  screen_tools::SetActive(newVerNoti.Get(), SettingState::HasNewerVersion());
 
   StartPopupSequence();
   StartRoutine(SideArrows(this));
@@ -373,7 +376,10 @@ Routine LobbyState::PopupSequence(Ref<LobbyState> self) {
   co_await WaitRealtime(RealSeconds(kStepSeconds));
   if (!self) co_return;
   self->SpawnTutorialMenu();
-  // Daily rewards, invitations and timed events join here when they exist.
+  co_await WaitRealtime(RealSeconds(kStepSeconds));
+  if (!self) co_return;
+  DailyRewardController::SpawnIfDue();
+  // Invitations and timed events join here when they exist.
 }
 
 GameObject* LobbyState::SpawnPopupHolder(std::function<void()> onStart) {
@@ -469,9 +475,10 @@ Routine LobbyState::DelayReward(Ref<LobbyState> self, LevelData passed, int coin
   if (!box) {
     if (holder) Destroy(holder.Get());
   } else {
-    BoxRewardPanel::Show(self->subStateMachine.Get(), *box, [holder] {
+    // The box was paid with the level; the panel shows it and may double it.
+    RewardPanel::SpawnPaid(ProgressBoxPack(*box), true, [holder] {
       if (holder) Destroy(holder.Get());
-    });
+    }, true, "x2Lobby", box->skin);
   }
   if (self->lobbyEffect_) self->lobbyEffect_->InitProgressBar();
   screen_tools::SetActive(self->blockRayCast.Get(), false);
