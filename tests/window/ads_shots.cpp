@@ -17,12 +17,14 @@
 #include "data/DataController.h"
 #include "data/LevelDataController.h"
 #include "platform/Engine.h"
+#include "platform/KeyValueStorage.h"
 #include "platform/Scene.h"
 #include "platform/Template.h"
 #include "platform/Time.h"
 #include "platform/input/InputSystem.h"
 #include "platform/selection/SelectionInput.h"
 #include "render/RunWindow.h"
+#include "screens/rewards/DailyRewardController.h"
 #include "screens/level/ScreenServices.h"
 
 namespace {
@@ -104,6 +106,8 @@ int main(int argc, char** argv) {
   data->gameData->heart = 4;
   Win(1, 14);
   levels->InitCurrentLevel();
+  // Today's daily reward counts as taken, so its pop-up does not cover the lobby.
+  engine.Storage().SetInt(DailyRewardController::kLastDateKey, 99991231);
   data->SaveData();
   if (!engine.Scenes().LoadSceneNow("Menu")) return 1;
   auto* show = engine.AddSystem<ShowAd>(shot);
