@@ -21,6 +21,7 @@ void RegisterAllComponents() {
   RegisterServiceComponents(r);
   RegisterPresentationComponents(r);
   RegisterTutorialComponents(r);
+  RegisterAdsComponents(r);
   RegisterSettingsComponents(r);
   RegisterAccountComponents(r);
   RegisterUpgradeComponents(r);

@@ -10,6 +10,7 @@
 #include "screens/upgrade/UpgradeComponents.h"
 #include "presentation/PresentationComponents.h"
 #include "tutorials/TutorialComponents.h"
+#include "screens/ads/AdsComponents.h"
 #include "screens/settings/SettingsComponents.h"
 #include "screens/account/AccountComponents.h"
 
