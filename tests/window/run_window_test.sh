@@ -18,9 +18,13 @@ trap 'rm -rf "$out"' EXIT INT TERM
 # A data folder of its own, so the run never touches the player's.
 # As a new player would: play on the splash (the game's own start), then in the first
 # level a few taps (the check-in line, then a room for the first guest), the picture,
-# and then leaving the level for the lobby through pause and quit.
+# and then leaving the level for the lobby through pause and quit. The first level's
+# tutorial greets, then points at the line and the room: those presses answer it.
 cat > "$out/taps.json" <<'TAPS'
 [{"onScreen": "Splash", "press": "SplashCanvas/PlayButton"},
+ {"onScreen": "TutWelcome", "press": "Tutorial_1_1/Steps/TutWelcome/Pointer/TapArea"},
+ {"onScreen": "TutCheckIn", "press": "Tutorial_1_1/Steps/TutCheckIn/Pointer/TapArea"},
+ {"onScreen": "TutRoom", "press": "Tutorial_1_1/Steps/TutRoom/Pointer/TapArea"},
  {"at": 1.5, "tap": "CheckInLine"}, {"at": 1.7, "tap": 1201},
  {"at": 2.5, "tap": "CheckInLine"}, {"at": 2.7, "tap": 1202},
  {"at": 8, "onScreen": "PlayState", "press": "LevelCanvas/MainStates/PlayState/Pause"},
