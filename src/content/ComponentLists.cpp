@@ -20,6 +20,7 @@ void RegisterAllComponents() {
   RegisterLobbyComponents(r);
   RegisterServiceComponents(r);
   RegisterPresentationComponents(r);
+  RegisterEventsComponents(r);
 }
 
 void SceneLoader::Install(Engine& engine) {

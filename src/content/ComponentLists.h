@@ -7,6 +7,7 @@
 #include "screens/lobby/LobbyComponents.h"
 #include "services/ServiceComponents.h"
 #include "presentation/PresentationComponents.h"
+#include "screens/events/EventsComponents.h"
 
 namespace hotel {
 

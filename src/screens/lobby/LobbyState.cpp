@@ -8,6 +8,7 @@
 #include "data/HotelDataController.h"
 #include "data/LevelDataController.h"
 #include "data/Utils.h"
+#include "events/EventsController.h"
 #include "platform/Analytics.h"
 #include "platform/DateTime.h"
 #include "platform/Engine.h"
@@ -373,6 +374,7 @@ Routine LobbyState::PopupSequence(Ref<LobbyState> self) {
   co_await WaitRealtime(RealSeconds(kStepSeconds));
   if (!self) co_return;
   self->SpawnTutorialMenu();
+  if (auto* events = EventsController::TryInstance()) events->SetUpFromLobby();
   // Daily rewards, invitations and timed events join here when they exist.
 }
 
