@@ -207,3 +207,54 @@ def tutorial_panel(lib):
 
 def build(lib):
     return {"states": [event_panel(lib), end_panel(lib), notice_panel(lib), tutorial_panel(lib)], "templates": {}}
+
+
+# ---- the level's streak warning (a template of the level scenes) ----
+
+def confirm_popup(lib):
+    base = "ReputationConfirmEvent"
+    p = base + "/Panel"
+    stars = [lib.obj("Slot%d" % k, [lib.rt([0.5, 1], [0.5, 1], [0.5, 0.5], ((k - 2) * 90, -150), (80, 80))],
+                     [dim_star(lib, "Empty", 60), lib.icon("Star", "⭐", (0, 0), 70, active=False)]) for k in (1, 2, 3)]
+    panel = lib.obj("Panel", [lib.rt([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], (0, 0), (640, 480)),
+                              lib.image("roundrect", lib.CREAM, True)], [
+        obj_banner(lib, "Title", "Keep your streak?", PURPLE, 520),
+        lib.obj("Stars", [lib.stretch()], stars),
+        lib.obj("Bar", [lib.rt([0.5, 1], [0.5, 1], [0.5, 0.5], (-30, -228), (420, 30)),
+                        lib.image("roundrect", [0.85, 0.82, 0.76, 1])],
+                [lib.obj("Fill", [lib.stretch(), {"type": "Image", "sprite": "roundrect", "color": GOLD,
+                                                  "raycastTarget": False, "fillMethod": 1, "fillAmount": 0}])]),
+        lib.icon("Reward", "🎁", (230, -228), 64, anchor=(0.5, 1)),
+        lib.label("Streak", "", 22, (0, -300), (560, 70), lib.INK, True, anchor=(0.5, 1)),
+        lib.pill_button("ConfirmButton", "Give up", "ReputationConfirmEvent.OnClickConfirm", base, (-150, 56), (250, 70),
+                        color=lib.RED),
+        lib.pill_button("CancelButton", "Keep playing", "ReputationConfirmEvent.OnClickCancel", base, (150, 56),
+                        (250, 70)),
+    ])
+    comp = {"type": "ReputationConfirmEvent", "stars": [p + "/Stars/Slot%d/Star" % k for k in (1, 2, 3)],
+            "rewardSprite": ["🎁", "🎁", "🎁", "🏆"], "reward": p + "/Reward", "progressBar": p + "/Bar/Fill",
+            "streakText": p + "/Streak",
+            "labels": [p + "/Title/Label", p + "/ConfirmButton/Label", p + "/CancelButton/Label"],
+            "labelKeys": ["reputation_warning_title", "reputation_give_up", "reputation_keep_playing"]}
+    return lib.obj(base, [lib.stretch(), lib.image("rect", lib.DIM, True), comp,
+                          lib.anim()], [panel])
+
+
+def write_level_templates():
+    """Writes assets/scenes/EventLevelScreens.json, the base of the level screens' scene."""
+    import importlib.util
+    import json
+    import os
+    here = os.path.dirname(os.path.abspath(__file__))
+    spec = importlib.util.spec_from_file_location("make_menu_scene", os.path.join(here, "..", "make_menu_scene.py"))
+    lib = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(lib)
+    scene = {"templates": {"ReputationConfirmEvent": confirm_popup(lib)}, "objects": []}
+    out = os.path.join(lib.SCENES, "EventLevelScreens.json")
+    with open(out, "w", encoding="utf-8") as f:
+        f.write(lib.dump_scene(scene))
+    print("wrote", os.path.relpath(out, lib.ROOT))
+
+
+if __name__ == "__main__":
+    write_level_templates()

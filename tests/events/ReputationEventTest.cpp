@@ -55,14 +55,14 @@ TEST_F(Reputation, OnlyTheOpenEventOfTheLevelsHotelCounts) {
 
 TEST_F(Reputation, TheEventOpensWhenThePlayerReachesItsLevelOnceAndShowsItsTutorial) {
   OpenLobby([&] {
-    WinLevels(1, 4);
-    JustWon(1, 5, 80);
+    WinLevels(1, 5);
+    JustWon(1, 6, 80);
   });
-  // The fifth level's progress box comes first; the event's pop-up waits its turn.
-  ASSERT_TRUE(WaitForSub("BoxRewardState", 8));
+  // The level's reward plays first; the event's pop-ups wait their turn.
+  RunReal(0.5);
   EXPECT_NE(Saved(), nullptr);
-  ASSERT_TRUE(Press(Sub("BoxRewardState/Panel/ClaimButton")));
-  ASSERT_TRUE(WaitForSub("EventTutorialState"));
+  EXPECT_EQ(SubState(), "");
+  ASSERT_TRUE(WaitForSub("EventTutorialState", 8));
   ASSERT_NE(Saved(), nullptr);
   EXPECT_EQ(Saved()->lifeTime, 72 * 3600);
   EXPECT_DOUBLE_EQ(Saved()->firstSpawn, EventsController::Now());
@@ -72,6 +72,12 @@ TEST_F(Reputation, TheEventOpensWhenThePlayerReachesItsLevelOnceAndShowsItsTutor
   EXPECT_NE(std::find(markers.begin(), markers.end(), ReputationEvent::kFirstTutorialMarker), markers.end());
   EXPECT_EQ(TextAt(Sub("EventTutorialState/Panel/Heading/Label")), "New: the reputation event!");
   for (int page = 0; page < 4; ++page) ASSERT_TRUE(Press(Sub("EventTutorialState/Panel/NextButton")));
+  // Then the panel, as on every first visit of a day.
+  ASSERT_TRUE(WaitForSub("EventState"));
+  RunReal(0.2);
+  EXPECT_EQ(TextAt(Sub("EventState/Panel/Open/Track/Bar/Progress")), "0/5");
+  EXPECT_EQ(TextAt(Sub("EventState/Panel/Open/Countdown/Text")), "3d 00h");
+  ASSERT_TRUE(Press(Sub("EventState/Panel/CloseButton")));
   ASSERT_TRUE(WaitForSub(""));
   RunReal(1);
   EXPECT_TRUE(events()->HasTime(kHotel1));
@@ -91,10 +97,10 @@ TEST_F(Reputation, NoEventOpensAfterALossOrAwayFromTheUnlockLevel) {
   RunReal(2);
   EXPECT_EQ(Saved(), nullptr);
   levels()->totalCoinGain = 40;
-  levels()->currentLevel = *levels()->GetLevelData(1, 7);
+  levels()->currentLevel = *levels()->GetLevelData(1, 8);
   events()->InitEvents();
   EXPECT_EQ(Saved(), nullptr);
-  EXPECT_EQ(reputation()->LevelUntilUnlockEvent(), 6 - 5 - 1);
+  EXPECT_EQ(reputation()->LevelUntilUnlockEvent(), 7 - 5 - 1);
 }
 
 TEST_F(Reputation, APendingStarOpensThePanelWhichPaysItOnce) {
@@ -261,6 +267,41 @@ TEST_F(Reputation, DamagedTablesAndSavedValuesAreReadWithinRange) {
   }
   EXPECT_EQ(r.RewardOf(2), nullptr);
   EXPECT_FALSE(warnings.empty());
+}
+
+TEST_F(Reputation, TheEventsButtonShowsTheShownHotelsEventOrWhatOpensIt) {
+  OpenLobby([&] { WinLevels(1, 3); });
+  RunReal(1.5);
+  ASSERT_TRUE(Press(std::string(kLobby) + "SideColumn/EventsButton"));
+  ASSERT_TRUE(WaitForSub("EventState"));
+  EXPECT_FALSE(Shown(Sub("EventState/Panel/Open")));
+  EXPECT_EQ(TextAt(Sub("EventState/Panel/Closed/Text")), "Win 3 more levels in Sunny Bay Inn to open its reputation event.");
+  ASSERT_TRUE(Press(Sub("EventState/Panel/Closed/OkButton")));
+  ASSERT_TRUE(WaitForSub(""));
+
+  data()->gameData->eventProgresses = {Record(7, 1, {1}, 30)};
+  RunReal(1.2);  // the button's press lock
+  ASSERT_TRUE(Press(std::string(kLobby) + "SideColumn/EventsButton"));
+  ASSERT_TRUE(WaitForSub("EventState"));
+  RunReal(0.2);
+  EXPECT_EQ(TextAt(Sub("EventState/Panel/Open/Track/Bar/Progress")), "7/10");
+  EXPECT_TRUE(Shown(Sub("EventState/Panel/Open/Track/Star1/Earned")));
+  EXPECT_FALSE(Shown(Sub("EventState/Panel/Open/Track/Star2/Earned")));
+  EXPECT_EQ(TextAt(Sub("EventState/Panel/Open/Countdown/Text")), "1d 18h");
+  // A star not earned yet shows what it pays.
+  ASSERT_TRUE(Press(Sub("EventState/Panel/Open/Rewards/Reward3")));
+  EXPECT_TRUE(Shown(Sub("EventState/Panel/Open/Boxes/Box3")));
+  Frames(2);
+  EXPECT_EQ(TextAt(Sub("EventState/Panel/Open/Boxes/Box3/Slot0/Amount")), "x80");
+  EXPECT_EQ(TextAt(Sub("EventState/Panel/Open/Boxes/Box3/Slot1/Amount")), "30m");
+  EXPECT_EQ(SpriteAt(Sub("EventState/Panel/Open/Boxes/Box3/Slot2/Icon")), "💰");
+  EXPECT_TRUE(Shown(Sub("EventState/Panel/Open/Boxes/Box3/Slot3")));
+  RunReal(3.5);
+  EXPECT_FALSE(Shown(Sub("EventState/Panel/Open/Boxes/Box3")));
+  // Play leaves the panel for the lobby's play.
+  ASSERT_TRUE(Press(Sub("EventState/Panel/Open/PlayButton")));
+  RunReal(1);
+  EXPECT_EQ(loads, std::vector<std::string>{"Hotel_1_4"});
 }
 
 TEST_F(Reputation, AHotelWithoutAnEventReportsNoLevelToReach) {

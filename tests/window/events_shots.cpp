@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
     presses.push_back({1.5, events});
     presses.push_back({2.2, panel + "Open/Rewards/Reward3"});
   } else if (shot == "locked") {
-    Win(1, 2);
+    Win(1, 3);
     presses.push_back({1.5, events});
   } else if (shot == "tutorial") {
     Win(1, 8);

@@ -9,6 +9,7 @@
 #include "platform/GameObject.h"
 #include "platform/ui/ScreenStateMachine.h"
 #include "platform/ui/UiActions.h"
+#include "screens/events/ReputationConfirmEvent.h"
 #include "screens/events/ReputationEndEvent.h"
 #include "screens/events/ReputationEventPanel.h"
 #include "screens/events/ReputationInfoStates.h"
@@ -87,6 +88,8 @@ void RegisterEventActions(UiActions& a) {
   a.RegisterMethod("ReputationEndEvent.OnClickShare", &ReputationEndEvent::OnClickShare);
   a.RegisterMethod("ReputationNoticeState.OnClickClose", &ReputationNoticeState::OnClickClose);
   a.RegisterMethod("ReputationTutorialState.OnClickNext", &ReputationTutorialState::OnClickNext);
+  a.RegisterMethod("ReputationConfirmEvent.OnClickConfirm", &ReputationConfirmEvent::OnClickConfirm);
+  a.RegisterMethod("ReputationConfirmEvent.OnClickCancel", &ReputationConfirmEvent::OnClickCancel);
 }
 
 }  // namespace
@@ -99,6 +102,7 @@ void RegisterEventsComponents(ComponentRegistry& registry) {
   registry.Register<ReputationEndEvent>("ReputationEndEvent");
   registry.Register<ReputationNoticeState>("ReputationNoticeState");
   registry.Register<ReputationTutorialState>("ReputationTutorialState");
+  registry.Register<ReputationConfirmEvent>("ReputationConfirmEvent");
   RegisterEventActions(UiActions::Global());
   // The events show their screens through these; the registration is the one moment
   // both sides exist before any scene runs.

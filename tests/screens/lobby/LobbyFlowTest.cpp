@@ -237,8 +237,7 @@ TEST_F(LobbyFlow, ButtonsOfLaterScreensSayTheyAreComingSoon) {
   RunReal(1.5);
   const std::pair<const char*, const char*> buttons[] = {
       {"UpgradeButton", "UpgradePanelState"}, {"SettingsButton", "SettingState"},
-      {"SideColumn/FreeGemButton", "FreeGemState"}, {"SideColumn/RewardsButton", "DailyRewardState"},
-      {"SideColumn/EventsButton", "EventState"}};
+      {"SideColumn/FreeGemButton", "FreeGemState"}, {"SideColumn/RewardsButton", "DailyRewardState"}};
   for (const auto& [button, state] : buttons) {
     ASSERT_TRUE(Press(std::string(kLobby) + button)) << button;
     ASSERT_TRUE(WaitForSub(state)) << button;
