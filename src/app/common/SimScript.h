@@ -23,7 +23,11 @@ struct ScriptAction {
 inline constexpr const char* kScriptScreens[] = {
     "Splash", "Menu", "TargetState", "PlayState", "PauseState", "QuitState", "ViolateState",
     "SecondChanceState", "AdsSecondChanceState", "WinState", "LoseState", "PlayPanelState",
-    "RefillEnergyState", "UpgradePanelState", "SettingState"};
+    "RefillEnergyState", "UpgradePanelState", "SettingState",
+    "EventState",
+    "EventEndState",
+    "EventNoticeState",
+    "EventTutorialState"};
 // The most actions a script holds.
 inline constexpr std::size_t kMaxScriptActions = 100000;
 
