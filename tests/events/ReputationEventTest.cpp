@@ -112,7 +112,10 @@ TEST_F(Reputation, APendingStarOpensThePanelWhichPaysItOnce) {
   const int gems = data()->Gem();
   const int coins = data()->Coin();
   ASSERT_TRUE(WaitForSub("EventState"));
+  // Closing while the reward is on its way does not cut it off.
+  ASSERT_TRUE(Press(Sub("EventState/Panel/CloseButton")));
   ASSERT_TRUE(RunUntil([&] { return !Saved()->rewardProgress.empty(); }, 5));
+  EXPECT_EQ(SubState(), "EventState");
   EXPECT_EQ(Saved()->rewardProgress, std::vector<std::int32_t>{1});
   EXPECT_EQ(data()->Gem(), gems + 20);
   EXPECT_EQ(data()->Coin(), coins + 500);

@@ -1,6 +1,7 @@
 #include "screens/events/ReputationEventPanel.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "data/HotelDataController.h"
 #include "data/Utils.h"
@@ -68,6 +69,16 @@ void ReputationEventPanel::OnEnter() {
   InitPanel(requested ? requested : ReputationEvent::EventIdOf(EventsController::CurrentShownHotel()));
   if (auto* bar = CurrencyState::TryInstance()) bar->ChangeState("EmptyState", true);
   for (const auto& box : rewardBoxes) screen_tools::SetActive(box.Get(), false);
+  // A star just earned pays as the panel opens; from now on, so a close cannot cut it off.
+  dueStar_ = 0;
+  const ReputationEvent* event = ReputationEvent::Find();
+  if (const EventProgress* e = Record(); event && e && !e->isDone) {
+    const int stars = event->Stars(*e);
+    if (e->progress % ReputationEvent::kWinsPerStar == 0 && stars > 0 && !ReputationEvent::IsCollected(*e, stars)) {
+      dueStar_ = stars;
+      receiving_ = true;
+    }
+  }
   StartRoutine(StartLater(this));
 }
 
@@ -129,12 +140,7 @@ Routine ReputationEventPanel::StartLater(Ref<ReputationEventPanel> self) {
   self->UpdateRewardButtons();
   self->StopRoutine(self->countdown_);
   self->countdown_ = self->StartRoutine(Countdown(self));
-  const ReputationEvent* event = ReputationEvent::Find();
-  const EventProgress* e = self->Record();
-  if (!event || !e || e->isDone) co_return;
-  const int stars = event->Stars(*e);
-  if (e->progress % ReputationEvent::kWinsPerStar == 0 && stars > 0 && !ReputationEvent::IsCollected(*e, stars))
-    self->ReceiveReward(stars);
+  if (self->dueStar_ > 0) self->StartRoutine(Receive(self, std::exchange(self->dueStar_, 0)));
 }
 
 Routine ReputationEventPanel::Countdown(Ref<ReputationEventPanel> self) {
@@ -221,7 +227,8 @@ Routine ReputationEventPanel::Receive(Ref<ReputationEventPanel> self, int reward
 }
 
 void ReputationEventPanel::Leave(double delay, bool thenPlay) {
-  if (leaving_ || IsDisappearing()) return;
+  // A reward on its way is not cut off: closing would stop it before it pays.
+  if (leaving_ || IsDisappearing() || receiving_) return;
   leaving_ = true;
   if (auto* bar = CurrencyState::TryInstance()) bar->ReturnToPreviousState();
   PlayDisappear();
@@ -240,7 +247,7 @@ void ReputationEventPanel::OnClickCloseBtn() { Leave(kCloseSeconds, false); }
 void ReputationEventPanel::OnClickPlay() { Leave(kPlaySeconds, true); }
 
 void ReputationEventPanel::OnClickTutorial() {
-  if (leaving_ || IsDisappearing()) return;
+  if (leaving_ || IsDisappearing() || receiving_) return;
   ReputationTutorialState::Requested() = {false, eventId};
   if (ScreenStateMachine* m = Machine()) m->ChangeState("EventTutorialState");
 }

@@ -71,6 +71,7 @@ class ReputationEventPanel : public ScreenState {
   static Routine LeaveLater(Ref<ReputationEventPanel> self, double delay, bool thenPlay);
   RoutineHandle countdown_;
   bool receiving_ = false;
+  int dueStar_ = 0;  // the star the opening pays, until its payment starts
   bool leaving_ = false;
 };
 
