@@ -52,7 +52,7 @@ def event_panel(lib):
         stars.append(lib.obj("Star%d" % k, [lib.rt([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], (star_x(k), 60), (64, 64)),
                                             lib.image("circle", [0.82, 0.8, 0.76, 1])],
                              [dim_star(lib, "Empty", 44), lib.icon("Earned", "⭐", (0, 0), 54, active=False),
-                              lib.label("Wins", str(5 * k), 18, (0, -44), (60, 24), lib.INK, True)]))
+                              lib.label("Wins", str(5 * k), 22, (0, -46), (70, 28), lib.INK, True)]))
     bar = lib.obj("Bar", [lib.rt([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], (0, 0), (BAR_WIDTH, 34)),
                           lib.image("roundrect", [0.85, 0.82, 0.76, 1])], [
         lib.obj("Fill", [lib.stretch(), {"type": "Image", "sprite": "roundrect", "color": GOLD, "raycastTarget": False,
@@ -66,14 +66,14 @@ def event_panel(lib):
         rewards.append(lib.obj("Collected%d" % k, [lib.rt([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], (star_x(k), 0), (110, 96)),
                                                    lib.image("roundrect", [0.85, 0.93, 0.84, 1])],
                                [lib.icon("Icon", "✅", (0, 10), 50),
-                                lib.label("Caption", "★ %d" % k, 18, (0, -34), (100, 24), lib.INK, True)]))
+                                lib.label("Caption", "★ %d" % k, 22, (0, -32), (100, 28), lib.INK, True)]))
         rewards.append(lib.obj("Reward%d" % k, [lib.rt([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], (star_x(k), 0), (110, 96)),
                                                 lib.image("roundrect", [1, 1, 1, 1], True),
                                                 lib.button("ReputationEventPanel.OnClickRewardBox", base, k - 1)], [
             lib.obj("Glow", [lib.rt([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], (0, 0), (128, 114)),
                              lib.image("roundrect", [1, 0.85, 0.2, 0.55])], active=False),
             lib.icon("Icon", "🎁", (0, 10), 56),
-            lib.label("Caption", "★ %d" % k, 18, (0, -34), (100, 24), lib.INK, True),
+            lib.label("Caption", "★ %d" % k, 22, (0, -32), (100, 28), lib.INK, True),
         ]))
         slots = [lib.obj("Slot%d" % s, [lib.rt([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], (0, 36 - 34 * s), (170, 32))], [
             lib.icon("Icon", "💎", (-50, 0), 28), lib.label("Amount", "x0", 20, (22, 0), (110, 28), lib.WHITE, True, align=3)])
@@ -84,19 +84,19 @@ def event_panel(lib):
                                             "elements": [o + "/Boxes/Box%d/Slot%d" % (k, s) for s in range(4)],
                                             "itemIcons": ITEM_ICONS}], slots, active=False))
     open_view = lib.obj("Open", [lib.stretch()], [
-        fixed_label(o, "StreakCaption", "reputation_streak", "Wins in a row", 22, (-250, -112), (300, 30), lib.INK, True,
+        fixed_label(o, "StreakCaption", "reputation_streak", "Wins in a row", 26, (-250, -112), (300, 30), lib.INK, True,
                     anchor=(0.5, 1)),
         lib.obj("Countdown", [lib.rt([0.5, 1], [0.5, 1], [0.5, 0.5], (250, -112), (300, 36)),
                               lib.image("roundrect", lib.DARK)], [
             lib.icon("Clock", "⏱️", (-120, 0), 28),
-            lib.label("Text", "", 22, (14, 0), (230, 32), lib.WHITE, True),
+            lib.label("Text", "", 26, (14, 0), (230, 34), lib.WHITE, True),
         ]),
         lib.obj("Track", [lib.rt([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], (0, 80), (BAR_WIDTH, 140))], [bar] + stars),
         lib.obj("Rewards", [lib.rt([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], (0, -40), (BAR_WIDTH, 100))], rewards),
-        lib.label("Hint", "", 20, (0, -118), (760, 56), lib.INK, False),
-        lib.pill_button("HelpButton", "How it works", "ReputationEventPanel.OnClickTutorial", base, (-200, 56), (260, 66),
-                        color=lib.BLUE, font=24),
-        lib.pill_button("PlayButton", "Play", "ReputationEventPanel.OnClickPlay", base, (170, 56), (260, 66), font=26),
+        lib.label("Hint", "", 24, (0, -124), (820, 64), lib.INK, False),
+        lib.pill_button("HelpButton", "How it works", "ReputationEventPanel.OnClickTutorial", base, (-200, 56), (280, 70),
+                        color=lib.BLUE, font=28),
+        lib.pill_button("PlayButton", "Play", "ReputationEventPanel.OnClickPlay", base, (170, 56), (280, 70), font=30),
         lib.obj("Boxes", [lib.rt([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], (0, -40), (BAR_WIDTH, 100))], boxes),
         lib.icon("StarFly", "✨", (0, 0), 72, active=False),
         lib.obj("Highlight", [lib.rt([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], (0, 0), (110, 110)),
@@ -104,7 +104,7 @@ def event_panel(lib):
     ])
     closed_view = lib.obj("Closed", [lib.stretch()], [
         lib.icon("Picture", "🏆", (0, -170), 100, anchor=(0.5, 1)),
-        lib.label("Text", "", 24, (0, -290), (700, 90), lib.INK, False, anchor=(0.5, 1)),
+        lib.label("Text", "", 28, (0, -290), (760, 100), lib.INK, False, anchor=(0.5, 1)),
         lib.pill_button("OkButton", "OK", "ReputationEventPanel.OnClickCloseBtn", base, (0, 56), (200, 68)),
     ], active=False)
     fixed.extend([(o + "/HelpButton/Label", "reputation_help"), (o + "/PlayButton/Label", "reputation_play"),
@@ -146,8 +146,8 @@ def end_panel(lib):
     children = [
         obj_banner(lib, "Title", "The event is over", PURPLE, 560),
         lib.obj("Stars", [lib.stretch()], stars),
-        lib.label("Description", "", 22, (0, -250), (620, 96), lib.INK, False, anchor=(0.5, 1)),
-        lib.label("ShareNote", "", 18, (0, 130), (640, 56), [0.2, 0.4, 0.75, 1], True, anchor=(0.5, 0)),
+        lib.label("Description", "", 26, (0, -250), (660, 110), lib.INK, False, anchor=(0.5, 1)),
+        lib.label("ShareNote", "", 22, (0, 124), (680, 60), [0.2, 0.4, 0.75, 1], True, anchor=(0.5, 0)),
         lib.pill_button("ShareButton", "📤 Share", "ReputationEndEvent.OnClickShare", base, (-150, 58), (250, 70),
                         color=lib.BLUE),
         lib.pill_button("CloseButton", "OK", "ReputationEndEvent.OnClickClose", base, (150, 58), (220, 70)),
@@ -158,7 +158,7 @@ def end_panel(lib):
             "description": p + "/Description", "shareNote": p + "/ShareNote",
             "labels": [p + "/Title/Label", p + "/ShareButton/Label", p + "/CloseButton/Label"],
             "labelKeys": ["reputation_end_title", "reputation_share", "reputation_close"]}
-    return lib.screen("EventEndState", comp, (720, 540), children, panel_pos=(0, -30))
+    return lib.screen("EventEndState", comp, (760, 560), children, panel_pos=(0, -30))
 
 
 def notice_panel(lib):
@@ -167,15 +167,15 @@ def notice_panel(lib):
     children = [
         obj_banner(lib, "Heading", "Reputation event", PURPLE, 580),
         lib.icon("Picture", "🏆", (0, -140), 96, anchor=(0.5, 1)),
-        lib.label("Message", "", 22, (0, -230), (560, 90), lib.INK, True, anchor=(0.5, 1)),
+        lib.label("Message", "", 26, (0, -226), (580, 96), lib.INK, True, anchor=(0.5, 1)),
         lib.label("FirstTime", "In the reputation event every 5 wins in a row earn a star, and every star pays a gift.",
-                  19, (0, -320), (560, 60), lib.INK, False, anchor=(0.5, 1)),
+                  22, (0, -322), (580, 64), lib.INK, False, anchor=(0.5, 1)),
         lib.pill_button("OkButton", "OK", "ReputationNoticeState.OnClickClose", base, (0, 52), (200, 68)),
     ]
     comp = {"type": "ReputationNoticeState", "heading": p + "/Heading/Label", "message": p + "/Message",
             "firstTimeLine": p + "/FirstTime", "labels": [p + "/FirstTime", p + "/OkButton/Label"],
             "labelKeys": ["reputation_noti_first_line", "reputation_close"]}
-    return lib.screen("EventNoticeState", comp, (620, 480), children, panel_pos=(0, -30))
+    return lib.screen("EventNoticeState", comp, (660, 500), children, panel_pos=(0, -30))
 
 
 def tutorial_panel(lib):
@@ -191,8 +191,8 @@ def tutorial_panel(lib):
     for i, (emoji, line) in enumerate(pages_spec):
         pages.append(lib.obj("Page%d" % (i + 1), [lib.stretch()], [
             lib.icon("Picture", emoji, (0, -150), 100, anchor=(0.5, 1)),
-            lib.label("Text", line, 23, (0, -250), (600, 100), lib.INK, True, anchor=(0.5, 1)),
-            lib.label("Step", "%d / %d" % (i + 1, len(pages_spec)), 18, (0, 122), (120, 26), lib.INK, False,
+            lib.label("Text", line, 28, (0, -250), (640, 110), lib.INK, True, anchor=(0.5, 1)),
+            lib.label("Step", "%d / %d" % (i + 1, len(pages_spec)), 22, (0, 122), (120, 26), lib.INK, False,
                       anchor=(0.5, 0)),
         ], active=(i == 0)))
     children = [obj_banner(lib, "Heading", "How the reputation event works", PURPLE, 640)] + pages + [
@@ -202,7 +202,7 @@ def tutorial_panel(lib):
             "heading": p + "/Heading/Label", "nextLabel": p + "/NextButton/Label",
             "labels": [p + "/Page%d/Text" % (i + 1) for i in range(len(pages_spec))],
             "labelKeys": ["reputation_tut_page_%d" % (i + 1) for i in range(len(pages_spec))]}
-    return lib.screen("EventTutorialState", comp, (680, 500), children, panel_pos=(0, -30))
+    return lib.screen("EventTutorialState", comp, (720, 520), children, panel_pos=(0, -30))
 
 
 def build(lib):
@@ -225,7 +225,7 @@ def confirm_popup(lib):
                 [lib.obj("Fill", [lib.stretch(), {"type": "Image", "sprite": "roundrect", "color": GOLD,
                                                   "raycastTarget": False, "fillMethod": 1, "fillAmount": 0}])]),
         lib.icon("Reward", "🎁", (230, -228), 64, anchor=(0.5, 1)),
-        lib.label("Streak", "", 22, (0, -300), (560, 70), lib.INK, True, anchor=(0.5, 1)),
+        lib.label("Streak", "", 26, (0, -296), (580, 76), lib.INK, True, anchor=(0.5, 1)),
         lib.pill_button("ConfirmButton", "Give up", "ReputationConfirmEvent.OnClickConfirm", base, (-150, 56), (250, 70),
                         color=lib.RED),
         lib.pill_button("CancelButton", "Keep playing", "ReputationConfirmEvent.OnClickCancel", base, (150, 56),

@@ -93,8 +93,8 @@ void ReputationEvent::LoadTables() {
       // An id carries its hotel in two digits; a row outside them, or without a level
       // or a running time, could only open an event that never runs.
       if (u.hotelId < 1 || u.hotelId > 99 || u.level < 1 || u.lifeTime < 1) {
-        Log::Warning("event table '" + unlockLevelFile + "': row for hotel " + std::to_string(u.hotelId) +
-                     ", level " + std::to_string(u.level) + " is left out");
+        Log::Warning("event table '" + unlockLevelFile + "': row for hotel " + std::to_string(u.hotelId) + ", level " +
+                     std::to_string(u.level) + " is left out");
         continue;
       }
       unlockLevels.push_back(u);
@@ -205,8 +205,7 @@ void ReputationEvent::SilentSpawnNotification() {
 
 int ReputationEvent::DayOfYear() {
   const DateTime t = WallClock::LocalNow();
-  return static_cast<int>(DateTime::DaysFromCivil(t.year, t.month, t.day) - DateTime::DaysFromCivil(t.year, 1, 1)) +
-         1;
+  return static_cast<int>(DateTime::DaysFromCivil(t.year, t.month, t.day) - DateTime::DaysFromCivil(t.year, 1, 1)) + 1;
 }
 
 void ReputationEvent::SilentSpawn(int eventId) {
@@ -235,7 +234,8 @@ void ReputationEvent::SilentSpawn(int eventId) {
 // ---- buttons of the lobby ----
 
 const UnlockLevel* ReputationEvent::FirstEntryOf(int hotel) const {
-  auto it = std::find_if(unlockLevels.begin(), unlockLevels.end(), [hotel](const UnlockLevel& u) { return u.hotelId == hotel; });
+  auto it = std::find_if(unlockLevels.begin(), unlockLevels.end(),
+                         [hotel](const UnlockLevel& u) { return u.hotelId == hotel; });
   return it == unlockLevels.end() ? nullptr : &*it;
 }
 

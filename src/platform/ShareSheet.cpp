@@ -54,8 +54,7 @@ std::optional<std::string> RunForOutput(const char* program, const char* argumen
   }
   close(fds[0]);
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
   return out;
 }
@@ -83,8 +82,8 @@ bool WriteWhole(const std::filesystem::path& file, const std::string& text) {
 std::filesystem::path FreeStem(const std::filesystem::path& folder) {
   const DateTime t = WallClock::LocalNow();
   char stamp[40];
-  std::snprintf(stamp, sizeof stamp, "hotel-share-%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour,
-                t.minute, t.second);
+  std::snprintf(stamp, sizeof stamp, "hotel-share-%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute,
+                t.second);
   std::error_code ec;
   std::filesystem::path stem = folder / stamp;
   for (int n = 2; n < 1000; ++n) {

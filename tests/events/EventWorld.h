@@ -44,9 +44,9 @@ class EventWorld : public LobbyWorld {
   // The panel opens by itself once a day; this makes today's opening already done.
   void SeenToday() {
     const DateTime t = WallClock::LocalNow();
-    engine->Storage().SetInt(ReputationEvent::LATEST_LOGIN,
-                             static_cast<int>(DateTime::DaysFromCivil(t.year, t.month, t.day) -
-                                              DateTime::DaysFromCivil(t.year, 1, 1)) + 1);
+    engine->Storage().SetInt(
+        ReputationEvent::LATEST_LOGIN,
+        static_cast<int>(DateTime::DaysFromCivil(t.year, t.month, t.day) - DateTime::DaysFromCivil(t.year, 1, 1)) + 1);
   }
   void SendResult(PellMessageType type, int hotel, int id) {
     MessageManager::Instance()->SendMessage(Message(type, {std::any(*levels()->GetLevelData(hotel, id))}));

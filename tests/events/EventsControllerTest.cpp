@@ -29,7 +29,8 @@ TEST_F(EventsFramework, AnEventRunsUntilTheSecondItsTimeEnds) {
   Boot();
   const double now = EventsController::Now();
   // {seconds since it opened, running}: the end itself is out of date.
-  const std::vector<std::pair<double, bool>> cases = {{-10, true}, {0, true}, {3599, true}, {3600, false}, {1e6, false}};
+  const std::vector<std::pair<double, bool>> cases = {
+      {-10, true}, {0, true}, {3599, true}, {3600, false}, {1e6, false}};
   for (const auto& [age, running] : cases) {
     data()->gameData->eventProgresses = {EventProgress::Open(300001, 0, 1, now - age)};
     events()->RebuildLists();

@@ -140,7 +140,8 @@ TEST_F(Reputation, TheThirdRewardClosesTheEventAtOnce) {
     WinLevels(1, 8);
     data()->gameData->eventProgresses = {Record(15, 3, {1, 2}, 3)};
   });
-  ASSERT_TRUE(WaitForSub("EventEndState", 8)) << SubState() << " " << Saved()->rewardProgress.size() << " " << Saved()->isDone;
+  ASSERT_TRUE(WaitForSub("EventEndState", 8))
+      << SubState() << " " << Saved()->rewardProgress.size() << " " << Saved()->isDone;
   EXPECT_TRUE(Saved()->isDone);
   EXPECT_EQ(Saved()->rewardProgress, (std::vector<std::int32_t>{1, 2, 3}));
   EXPECT_TRUE(Logged("ere_win3"));
@@ -251,15 +252,20 @@ TEST_F(Reputation, DamagedTablesAndSavedValuesAreReadWithinRange) {
   };
   TempDir assets;
   std::filesystem::create_directories(assets.path() / "t");
-  auto write = [&](const std::string& name, const std::string& text) { std::ofstream(assets.path() / ("t/" + name + ".json")) << text; };
+  auto write = [&](const std::string& name, const std::string& text) {
+    std::ofstream(assets.path() / ("t/" + name + ".json")) << text;
+  };
   write("garbage", "{\"unlockLevels\": [1, 2");
   write("shape", "{\"unlockLevels\": 5, \"packs\": \"no\"}");
-  write("rows", R"({"unlockLevels": [{"hotelId": 0, "level": 3, "lifeTime": 5}, {"hotelId": 100, "level": 3, "lifeTime": 5},
+  write("rows",
+        R"({"unlockLevels": [{"hotelId": 0, "level": 3, "lifeTime": 5}, {"hotelId": 100, "level": 3, "lifeTime": 5},
                     {"hotelId": 2, "level": 0, "lifeTime": 5}, {"hotelId": 2, "level": 3, "lifeTime": 0},
                     {"hotelId": 2, "level": 3, "lifeTime": 9}]})");
   write("packs", R"({"packs": [{"id": "a", "gem": 5}]})");
-  const std::vector<Case> cases = {{"t/missing", "t/missing", 0, 0}, {"t/garbage", "t/garbage", 0, 0},
-                                   {"t/shape", "t/shape", 0, 0}, {"t/rows", "t/packs", 1, 1}};
+  const std::vector<Case> cases = {{"t/missing", "t/missing", 0, 0},
+                                   {"t/garbage", "t/garbage", 0, 0},
+                                   {"t/shape", "t/shape", 0, 0},
+                                   {"t/rows", "t/packs", 1, 1}};
   engine->Assets() = Resources(assets.path());
   for (const Case& c : cases) {
     r.unlockLevelFile = c.unlock;
@@ -278,7 +284,8 @@ TEST_F(Reputation, TheEventsButtonShowsTheShownHotelsEventOrWhatOpensIt) {
   ASSERT_TRUE(Press(std::string(kLobby) + "SideColumn/EventsButton"));
   ASSERT_TRUE(WaitForSub("EventState"));
   EXPECT_FALSE(Shown(Sub("EventState/Panel/Open")));
-  EXPECT_EQ(TextAt(Sub("EventState/Panel/Closed/Text")), "Win 3 more levels in Sunny Bay Inn to open its reputation event.");
+  EXPECT_EQ(TextAt(Sub("EventState/Panel/Closed/Text")),
+            "Win 3 more levels in Sunny Bay Inn to open its reputation event.");
   ASSERT_TRUE(Press(Sub("EventState/Panel/Closed/OkButton")));
   ASSERT_TRUE(WaitForSub(""));
 

@@ -1,7 +1,7 @@
 // Pictures of the timed events' screens for docs/screenshots/events: boots the game on a
 // throw-away save set up for one picture, opens the lobby, presses what a player would,
 // and writes the window's picture. Usage: hotel-events-shots SHOT FILE.png [WIDTH HEIGHT]
-//   SHOT: panel reward-box locked tutorial notice end shared
+//   SHOT: panel reward-box locked tutorial notice end shared streak-warning
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -87,9 +87,10 @@ int main(int argc, char** argv) {
   SelectionInput::Of(engine);
   TemplateLibrary::Of(engine);
   SceneLoader::Install(engine);
-  ScreenServices::Current().loadScene = [](const std::string& scene, bool) {
-    std::fprintf(stderr, "the lobby asked for scene %s\n", scene.c_str());
-  };
+  if (shot != "streak-warning")
+    ScreenServices::Current().loadScene = [](const std::string& scene, bool) {
+      std::fprintf(stderr, "the lobby asked for scene %s\n", scene.c_str());
+    };
   if (!engine.Scenes().LoadSceneNow("Boot")) return 1;
   for (int i = 0; i < 120 && !(DataController::TryInstance() && DataController::TryInstance()->gameData); ++i)
     engine.Frame(1.0 / 60);
@@ -115,12 +116,10 @@ int main(int argc, char** argv) {
   auto& list = data->gameData->eventProgresses;
   if (shot == "panel") {
     Win(1, 8);
-    list.push_back(Event(7, 1, {1}, 30));
-    presses.push_back({1.5, events});
+    list.push_back(Event(7, 1, {1}, 30));  // the panel opens by itself on the day's first visit
   } else if (shot == "reward-box") {
     Win(1, 8);
     list.push_back(Event(7, 1, {1}, 30));
-    presses.push_back({1.5, events});
     presses.push_back({2.2, panel + "Open/Rewards/Reward3"});
   } else if (shot == "locked") {
     Win(1, 3);
@@ -128,9 +127,9 @@ int main(int argc, char** argv) {
   } else if (shot == "tutorial") {
     Win(1, 8);
     list.push_back(Event(3, 0, {}, 2));
-    presses.push_back({1.5, events});
     presses.push_back({2.2, panel + "Open/HelpButton"});
     presses.push_back({2.6, "SubCanvas/EventTutorialState/Panel/NextButton"});
+    after = 4;
   } else if (shot == "notice") {
     // The shipped tables open every event within a hotel's first ten levels, too early
     // for a notice ten levels ahead; this picture uses an entry that is far enough.
@@ -149,6 +148,16 @@ int main(int argc, char** argv) {
       presses.push_back({3, "SubCanvas/EventEndState/Panel/ShareButton"});
       after = 3.8;
     }
+  } else if (shot == "streak-warning") {
+    // Into level 1_9 through the play panel, then pause, quit, and confirm the quit.
+    Win(1, 8);
+    list.push_back(Event(6, 1, {1}, 5));
+    data->gameData->tutorialsData.insert(data->gameData->tutorialsData.end(), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    const std::string level = "LevelCanvas/MainStates/";
+    presses = {{1.5, "SubCanvas/EventState/Panel/CloseButton"},  {3, "LobbyCanvas/LobbyStates/LobbyState/PlayButton"},
+               {4, "SubCanvas/PlayPanelState/Panel/PlayButton"}, {12, level + "PlayState/Pause"},
+               {13, level + "PauseState/Panel/QuitButton"},      {14, level + "QuitState/Panel/ConfirmButton"}};
+    after = 15;
   } else {
     std::fprintf(stderr, "unknown shot '%s'\n", shot.c_str());
     return 2;

@@ -6,7 +6,7 @@ build=${1:-build}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 out="$root/docs/screenshots/events"
 mkdir -p "$out"
-for shot in panel reward-box locked tutorial notice end shared; do
+for shot in panel reward-box locked tutorial notice end shared streak-warning; do
   xvfb-run -a -s "-screen 0 1280x720x24" "$build/hotel-events-shots" "$shot" "$out/$shot.png"
   xvfb-run -a -s "-screen 0 1280x720x24" "$build/hotel-events-shots" "$shot" "$out/$shot-phone.png" 844 390
 done

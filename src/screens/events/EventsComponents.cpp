@@ -55,24 +55,33 @@ void InstallViews() {
   EventsController::ShownHotel() = [] { return LobbyState::worldIndex; };
   ReputationViews& v = ReputationEvent::Views();
   v.showPanel = [](int eventId) {
-    OpenInTurn("EventState", [eventId] { ReputationEventPanel::Requested() = eventId; },
-               &GiveHolder<ReputationEventPanel>);
+    OpenInTurn(
+        "EventState", [eventId] { ReputationEventPanel::Requested() = eventId; }, &GiveHolder<ReputationEventPanel>);
   };
   v.showEnd = [](int eventId, int stars) {
-    OpenInTurn("EventEndState",
-               [eventId, stars] {
-                 ReputationEndEvent::RequestedMilestone() = stars;
-                 ReputationEndEvent::RequestedHotel() = ReputationEvent::HotelOf(eventId);
-               },
-               &GiveHolder<ReputationEndEvent>);
+    OpenInTurn(
+        "EventEndState",
+        [eventId, stars] {
+          ReputationEndEvent::RequestedMilestone() = stars;
+          ReputationEndEvent::RequestedHotel() = ReputationEvent::HotelOf(eventId);
+        },
+        &GiveHolder<ReputationEndEvent>);
   };
   v.showNotice = [](const std::string& text, bool firstTime) {
-    OpenInTurn("EventNoticeState", [text, firstTime] { ReputationNoticeState::Requested() = {text, firstTime}; },
-               &GiveHolder<ReputationNoticeState>);
+    OpenInTurn(
+        "EventNoticeState",
+        [text, firstTime] {
+          ReputationNoticeState::Requested() = {text, firstTime};
+        },
+        &GiveHolder<ReputationNoticeState>);
   };
   v.showTutorial = [](bool firstTime) {
-    OpenInTurn("EventTutorialState", [firstTime] { ReputationTutorialState::Requested() = {firstTime, 0}; },
-               &GiveHolder<ReputationTutorialState>);
+    OpenInTurn(
+        "EventTutorialState",
+        [firstTime] {
+          ReputationTutorialState::Requested() = {firstTime, 0};
+        },
+        &GiveHolder<ReputationTutorialState>);
   };
 }
 
@@ -80,10 +89,9 @@ void RegisterEventActions(UiActions& a) {
   a.RegisterMethod("ReputationEventPanel.OnClickCloseBtn", &ReputationEventPanel::OnClickCloseBtn);
   a.RegisterMethod("ReputationEventPanel.OnClickPlay", &ReputationEventPanel::OnClickPlay);
   a.RegisterMethod("ReputationEventPanel.OnClickTutorial", &ReputationEventPanel::OnClickTutorial);
-  a.RegisterMethod<ReputationEventPanel>("ReputationEventPanel.OnClickRewardBox",
-                                         [](ReputationEventPanel& p, const std::string& arg) {
-                                           p.OnClickRewardBox(UiActions::IntArgument(arg, -1));
-                                         });
+  a.RegisterMethod<ReputationEventPanel>(
+      "ReputationEventPanel.OnClickRewardBox",
+      [](ReputationEventPanel& p, const std::string& arg) { p.OnClickRewardBox(UiActions::IntArgument(arg, -1)); });
   a.RegisterMethod("ReputationEndEvent.OnClickClose", &ReputationEndEvent::OnClickClose);
   a.RegisterMethod("ReputationEndEvent.OnClickShare", &ReputationEndEvent::OnClickShare);
   a.RegisterMethod("ReputationNoticeState.OnClickClose", &ReputationNoticeState::OnClickClose);

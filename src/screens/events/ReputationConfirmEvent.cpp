@@ -54,9 +54,10 @@ void ReputationConfirmEvent::OnEnable() {
   for (std::size_t i = 0; i < stars.size(); ++i) screen_tools::SetActive(stars[i].Get(), static_cast<int>(i) < earned);
   screen_tools::SetSprite(reward.Get(), rewardSprite, earned);
   if (Image* bar = progressBar.Get()) bar->SetFillAmount(static_cast<float>(progress) / 15.f);
-  screen_tools::SetText(streakText.Get(),
-                        Localization::Format(Localization::Get("reputation_warning", "Giving up ends your streak of {0} wins in a row."),
-                                             {std::to_string(progress)}));
+  screen_tools::SetText(
+      streakText.Get(),
+      Localization::Format(Localization::Get("reputation_warning", "Giving up ends your streak of {0} wins in a row."),
+                           {std::to_string(progress)}));
   if (auto* animator = gameObject().GetComponent<Animator>()) animator->Play("Appear");
 }
 

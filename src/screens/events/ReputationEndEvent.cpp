@@ -16,7 +16,9 @@
 namespace hotel {
 namespace {
 
-GameObject* At(const std::vector<Ref<GameObject>>& list, std::size_t i) { return i < list.size() ? list[i].Get() : nullptr; }
+GameObject* At(const std::vector<Ref<GameObject>>& list, std::size_t i) {
+  return i < list.size() ? list[i].Get() : nullptr;
+}
 
 }  // namespace
 
@@ -54,8 +56,12 @@ void ReputationEndEvent::InitPanel(int m) {
   screen_tools::SetText(
       description.Get(),
       milestone >= max
-          ? Localization::Get("reputation_win", "Congratulations! The world has recognize your hotel as one of the best around the globe. Great job!")
-          : Localization::Get("reputation_lose", "Nice try. Your hotel was recognized by many. Not as the best, but people still like it."));
+          ? Localization::Get(
+                "reputation_win",
+                "Congratulations! The world has recognize your hotel as one of the best around the globe. Great job!")
+          : Localization::Get(
+                "reputation_lose",
+                "Nice try. Your hotel was recognized by many. Not as the best, but people still like it."));
   for (const auto& s : stars) screen_tools::SetActive(s.Get(), false);
   for (const auto& h : highlights) screen_tools::SetActive(h.Get(), false);
 }
@@ -97,9 +103,11 @@ Routine ReputationEndEvent::CloseLater(Ref<ReputationEndEvent> self, double dela
 std::string ReputationEndEvent::ShareNoteText(const ShareSheet::Outcome& outcome) {
   if (outcome.result != ShareSheet::Result::Shared)
     return Localization::Get("reputation_share_failed", "Could not save the share. Try again.");
-  const std::string where = (outcome.pictureFile.empty() ? outcome.textFile : outcome.pictureFile).parent_path().string();
+  const std::string where =
+      (outcome.pictureFile.empty() ? outcome.textFile : outcome.pictureFile).parent_path().string();
   std::string note = Localization::Format(Localization::Get("reputation_share_saved", "Saved in {0}"), {where});
-  if (outcome.onClipboard) note += "\n" + Localization::Get("reputation_share_clipboard", "The text is on your clipboard.");
+  if (outcome.onClipboard)
+    note += "\n" + Localization::Get("reputation_share_clipboard", "The text is on your clipboard.");
   return note;
 }
 
@@ -120,7 +128,8 @@ void ReputationEndEvent::OnClickShare() {
       [self, hotel] {
         Analytics::LogEvent("ere_share_result", {{"source", ReputationEvent::Source(hotel)}});
         // The player reads where the files went before the panel goes.
-        if (self) self->StartRoutine(AfterRealtime(RealSeconds(kSharedReadSeconds), [self] {
+        if (self)
+          self->StartRoutine(AfterRealtime(RealSeconds(kSharedReadSeconds), [self] {
             if (self) self->Close();
           }));
       },

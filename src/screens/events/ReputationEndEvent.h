@@ -31,7 +31,8 @@ class ReputationEndEvent : public ScreenState {
 
   std::vector<Ref<Text>> labels;  // fixed texts, by labelKeys
   std::vector<std::string> labelKeys;
-  HOTEL_FIELDS_WITH_BASE(ScreenState, labels, labelKeys, shareBtn, stars, highlights, description, shareNote, milestone, popupHolder)
+  HOTEL_FIELDS_WITH_BASE(ScreenState, labels, labelKeys, shareBtn, stars, highlights, description, shareNote, milestone,
+                         popupHolder)
 
   // The stars the next opening shows, and its hotel (for the reports).
   static int& RequestedMilestone();

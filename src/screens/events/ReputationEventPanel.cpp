@@ -12,8 +12,8 @@
 #include "platform/Log.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScreenStateMachine.h"
-#include "screens/events/ReputationInfoStates.h"
 #include "screens/events/EventLabels.h"
+#include "screens/events/ReputationInfoStates.h"
 #include "screens/level/ScreenTools.h"
 #include "screens/lobby/CurrencyState.h"
 #include "screens/lobby/LobbyState.h"
@@ -103,9 +103,11 @@ void ReputationEventPanel::InitPanel(int id) {
   if (!open) {
     std::string text;
     if (e && event) {
-      text = Localization::Format(Localization::Get("reputation_over", "This hotel's event is over. You earned {0} of {1} stars."),
-                                  {std::to_string(event->Stars(*e)), std::to_string(event->MaxMilestone())});
-    } else if (const int left = event ? event->LevelUntilUnlockEvent() : 0; left > 0 && left != ReputationEvent::kNoEvent) {
+      text = Localization::Format(
+          Localization::Get("reputation_over", "This hotel's event is over. You earned {0} of {1} stars."),
+          {std::to_string(event->Stars(*e)), std::to_string(event->MaxMilestone())});
+    } else if (const int left = event ? event->LevelUntilUnlockEvent() : 0;
+               left > 0 && left != ReputationEvent::kNoEvent) {
       text = Localization::Format(
           Localization::Get("reputation_locked", "Win {0} more levels in {1} to open its reputation event."),
           {std::to_string(left), HotelName(hotel)});
@@ -117,7 +119,8 @@ void ReputationEventPanel::InitPanel(int id) {
   }
   const int stars = event->Stars(*e);
   const int collected = event->CollectedCount(*e);
-  if (Image* fill = progressFill.Get()) fill->SetFillAmount(e->progress > 14 ? 1.f : static_cast<float>(e->progress) * kBarStep);
+  if (Image* fill = progressFill.Get())
+    fill->SetFillAmount(e->progress > 14 ? 1.f : static_cast<float>(e->progress) * kBarStep);
   const int goal = std::clamp(stars * ReputationEvent::kWinsPerStar + ReputationEvent::kWinsPerStar, 0,
                               event->MaxMilestone() * ReputationEvent::kWinsPerStar);
   screen_tools::SetText(progressText.Get(), std::to_string(std::max(0, e->progress)) + "/" + std::to_string(goal));
@@ -128,8 +131,10 @@ void ReputationEventPanel::InitPanel(int id) {
     line = Localization::Get("reputation_all_stars", "Every star earned!");
   } else {
     const int more = std::max(1, (stars + 1) * ReputationEvent::kWinsPerStar - std::max(0, e->progress));
-    line = Localization::Format(Localization::Get("reputation_hint", "Win {0} more levels in a row for the next star. A loss sets the streak back to 0."),
-                                {std::to_string(more)});
+    line = Localization::Format(
+        Localization::Get("reputation_hint",
+                          "Win {0} more levels in a row for the next star. A loss sets the streak back to 0."),
+        {std::to_string(more)});
   }
   screen_tools::SetText(hint.Get(), line);
 }
@@ -203,27 +208,31 @@ Routine ReputationEventPanel::Receive(Ref<ReputationEventPanel> self, int reward
   if (!self) co_return;
   const ReputationEvent* event = ReputationEvent::Find();
   const Pack* found = event ? event->RewardOf(rewardIndex) : nullptr;
-  if (!found) Log::Warning("reputation star " + std::to_string(rewardIndex) + " has no reward in the table; it pays nothing");
+  if (!found)
+    Log::Warning("reputation star " + std::to_string(rewardIndex) + " has no reward in the table; it pays nothing");
   Pack pack = found ? *found : Pack{};
   if (pack.id.empty()) pack.id = "reputation";
   const int id = self->eventId;
   // The mark does not wait for this panel: the reward is granted by then.
-  RewardPanel::Spawn(pack, true, [self, id, rewardIndex] {
-    if (ReputationEvent* ev = ReputationEvent::Find()) ev->MarkCollected(id, rewardIndex);
-    if (!self) return;
-    self->receiving_ = false;
-    screen_tools::SetActive(self->starAnimation.Get(), false);
-    screen_tools::SetActive(self->highlightParticle.Get(), false);
-    if (!self->IsCurrent() || self->IsDisappearing()) return;
-    const EventProgress* e = self->Record();
-    // The last reward closed the event: this panel makes way for the closing one.
-    if (!e || e->isDone) {
-      self->Leave(kCloseSeconds, false);
-      return;
-    }
-    self->InitPanel(id);
-    self->UpdateRewardButtons();
-  }, true, false, "default", 2);
+  RewardPanel::Spawn(
+      pack, true,
+      [self, id, rewardIndex] {
+        if (ReputationEvent* ev = ReputationEvent::Find()) ev->MarkCollected(id, rewardIndex);
+        if (!self) return;
+        self->receiving_ = false;
+        screen_tools::SetActive(self->starAnimation.Get(), false);
+        screen_tools::SetActive(self->highlightParticle.Get(), false);
+        if (!self->IsCurrent() || self->IsDisappearing()) return;
+        const EventProgress* e = self->Record();
+        // The last reward closed the event: this panel makes way for the closing one.
+        if (!e || e->isDone) {
+          self->Leave(kCloseSeconds, false);
+          return;
+        }
+        self->InitPanel(id);
+        self->UpdateRewardButtons();
+      },
+      true, false, "default", 2);
 }
 
 void ReputationEventPanel::Leave(double delay, bool thenPlay) {

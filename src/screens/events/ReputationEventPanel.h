@@ -20,8 +20,8 @@ class ReputationEvent;
 // says so instead.
 class ReputationEventPanel : public ScreenState {
  public:
-  static constexpr double kStartSeconds = 0.05;      // real time
-  static constexpr double kStarMoveSeconds = 0.35;   // real time, before the star moves
+  static constexpr double kStartSeconds = 0.05;     // real time
+  static constexpr double kStarMoveSeconds = 0.35;  // real time, before the star moves
   static constexpr double kHighlightSeconds = 0.2;
   static constexpr double kRewardOpenSeconds = 0.667;
   static constexpr double kCloseSeconds = 0.25;
@@ -41,9 +41,9 @@ class ReputationEventPanel : public ScreenState {
 
   std::vector<Ref<Text>> labels;  // fixed texts, by labelKeys
   std::vector<std::string> labelKeys;
-  HOTEL_FIELDS_WITH_BASE(ScreenState, labels, labelKeys, eventId, openView, closedView, title, closedText, countdown, progressText, hint,
-                         progressFill, stars, rewardButtons, rewardHighlights, rewardBoxes, starAnimation,
-                         highlightParticle, popupHolder)
+  HOTEL_FIELDS_WITH_BASE(ScreenState, labels, labelKeys, eventId, openView, closedView, title, closedText, countdown,
+                         progressText, hint, progressFill, stars, rewardButtons, rewardHighlights, rewardBoxes,
+                         starAnimation, highlightParticle, popupHolder)
 
   // Which event the next opening shows (0: the shown hotel's).
   static int& Requested();

@@ -5,8 +5,8 @@
 #include "platform/GameObject.h"
 #include "platform/Localization.h"
 #include "platform/ui/ScreenStateMachine.h"
-#include "screens/events/ReputationEventPanel.h"
 #include "screens/events/EventLabels.h"
+#include "screens/events/ReputationEventPanel.h"
 #include "screens/level/ScreenTools.h"
 
 namespace hotel {
@@ -22,8 +22,9 @@ void ReputationNoticeState::OnEnter() {
   event_labels::Localize(labels, labelKeys);
   closing_ = false;
   const Request r = std::exchange(Requested(), Request{});
-  screen_tools::SetText(heading.Get(), r.firstTime ? Localization::Get("reputation_noti_first_title", "A new event is coming!")
-                                                   : Localization::Get("reputation_noti_title", "Reputation event"));
+  screen_tools::SetText(heading.Get(), r.firstTime
+                                           ? Localization::Get("reputation_noti_first_title", "A new event is coming!")
+                                           : Localization::Get("reputation_noti_title", "Reputation event"));
   screen_tools::SetText(message.Get(), r.text);
   screen_tools::SetActive(firstTimeLine.Get(), r.firstTime);
 }
@@ -56,8 +57,9 @@ void ReputationTutorialState::OnEnter() {
   closing_ = false;
   const Request r = std::exchange(Requested(), Request{});
   backToEvent_ = r.backToEvent;
-  screen_tools::SetText(heading.Get(), r.firstTime ? Localization::Get("reputation_tut_first_title", "New: the reputation event!")
-                                                   : Localization::Get("reputation_tut_title", "How the reputation event works"));
+  screen_tools::SetText(heading.Get(),
+                        r.firstTime ? Localization::Get("reputation_tut_first_title", "New: the reputation event!")
+                                    : Localization::Get("reputation_tut_title", "How the reputation event works"));
   ShowPage(0);
 }
 

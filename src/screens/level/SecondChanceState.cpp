@@ -144,7 +144,9 @@ void SecondChanceState::ActiveSecondChance(bool isAdsReward) {
 void SecondChanceState::OnClickClose() {
   if (answered_) return;
   answered_ = true;
-  ReputationConfirmEvent::AskThen(gameObject(), reputationConfirm.Get(), [self = Ref<SecondChanceState>(this)] { if (self) self->Leave(true); }, [self = Ref<SecondChanceState>(this)] { if (self) self->answered_ = false; });
+  ReputationConfirmEvent::AskThen(
+      gameObject(), reputationConfirm.Get(), [self = Ref<SecondChanceState>(this)] { if (self) self->Leave(true); },
+      [self = Ref<SecondChanceState>(this)] { if (self) self->answered_ = false; });
 }
 
 void SecondChanceState::Leave(bool declined) {

@@ -40,7 +40,8 @@ class Share : public EventWorld {
     ShareSheet::Installed() = {};
     for (const auto& [name, v] : saved) {
       if (v) setenv(name.c_str(), v->c_str(), 1);
-      else unsetenv(name.c_str());
+      else
+        unsetenv(name.c_str());
     }
   }
   void PicturesAt(const std::string& value) {
@@ -62,10 +63,10 @@ TEST_F(Share, TheShareGoesToTheDesktopsPicturesFolderElseTheDataFolder) {
     std::filesystem::path expected;
   };
   const std::vector<Case> cases = {
-      {"$HOME/Pics", false, home.path() / "Pics"},   // made when missing
-      {"", false, data},                              // the desktop names only the home folder
+      {"$HOME/Pics", false, home.path() / "Pics"},  // made when missing
+      {"", false, data},                            // the desktop names only the home folder
       {"$HOME/", false, data},
-      {"$HOME/Pics", true, data},                     // no xdg-user-dir
+      {"$HOME/Pics", true, data},  // no xdg-user-dir
       {"relative/Pics", false, data},
   };
   for (const Case& c : cases) {
@@ -81,7 +82,8 @@ TEST_F(Share, TheShareGoesToTheDesktopsPicturesFolderElseTheDataFolder) {
 
 TEST_F(Share, AShareWritesThePictureAndTheTextAndPutsTheTextOnTheClipboard) {
   PicturesAt("$HOME/Pics");
-  const ShareSheet::Outcome out = ShareSheet::Share({"Subject", "Body", "https://example.test/store", true}, home.path() / "data");
+  const ShareSheet::Outcome out =
+      ShareSheet::Share({"Subject", "Body", "https://example.test/store", true}, home.path() / "data");
   ASSERT_EQ(out.result, ShareSheet::Result::Shared);
   EXPECT_EQ(out.textFile.parent_path(), home.path() / "Pics");
   EXPECT_EQ(ReadAll(out.textFile), "Subject\n\nBody\nhttps://example.test/store\n");
@@ -139,7 +141,8 @@ TEST_F(Share, TheEndPanelsShareSaysWhereTheFilesWentAndThenCloses) {
   EXPECT_NE(clipboard.find("Reputation to uphold"), std::string::npos);
   EXPECT_FALSE(Shown(std::string(kSub) + "EventEndState/Panel/ShareButton"));
   int pngs = 0;
-  for (const auto& f : std::filesystem::directory_iterator(home.path() / "Pics")) pngs += f.path().extension() == ".png";
+  for (const auto& f : std::filesystem::directory_iterator(home.path() / "Pics"))
+    pngs += f.path().extension() == ".png";
   EXPECT_EQ(pngs, 1);
   ASSERT_TRUE(WaitForSub("", 6));
 }
