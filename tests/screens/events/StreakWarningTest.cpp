@@ -70,5 +70,25 @@ TEST_F(StreakWarning, WithoutARunningEventTheQuitGoesAtOnce) {
   EXPECT_EQ(loads, std::vector<std::string>{"Menu"});
 }
 
+TEST_F(StreakWarning, DecliningTheSecondChanceAsksAndCancellingLetsThePlayerAnswerAgain) {
+  // Short of its objective when the time runs out: the second chance is offered.
+  OpenAndPlay(Level(3, 5, 3, 4, 1, {2}, 500));
+  ASSERT_FALSE(HasFatalFailure());
+  save()->gameData->eventProgresses = {EventProgress::Open(300001, 3, 72, EventsController::Now())};
+  ASSERT_TRUE(RunUntil([&] { return SubState() == "SecondChanceState" && !Sub()->IsTransitioning(); }, 200));
+  const std::string decline = std::string(kSub) + "/SecondChanceState/Panel/CloseButton";
+  ASSERT_TRUE(Press(decline));
+  ASSERT_NE(Warning(), nullptr);
+  ASSERT_TRUE(Press("LevelCanvas/ReputationConfirmEvent/Panel/CancelButton"));
+  RunReal(0.5);
+  EXPECT_EQ(SubState(), "SecondChanceState");
+  EXPECT_EQ(Event()->progress, 3);
+  // The offer still takes an answer: declined for good this time.
+  ASSERT_TRUE(Press(decline));
+  ASSERT_TRUE(Press("LevelCanvas/ReputationConfirmEvent/Panel/ConfirmButton"));
+  ASSERT_TRUE(RunUntil([&] { return MainState() == "LoseState"; }, 10));
+  EXPECT_EQ(Event()->progress, 0);
+}
+
 }  // namespace
 }  // namespace hotel::test
