@@ -1,5 +1,7 @@
 #include "GameServer.h"
 
+#include "AccountRoutes.h"
+
 #include <httplib.h>
 
 #include <chrono>
@@ -316,6 +318,8 @@ void GameServer::Routes() {
     }
     Reply(res, 200, {{"version", w.version}});
   });
+
+  AddAccountRoutes(s, storage_, signer_, [this](const httplib::Request& q, httplib::Response& r) { return Authorize(q, r); });
 
   // House-ad campaigns: the list is what the operator set as "camp_list"; status reports
   // are stored with the events.

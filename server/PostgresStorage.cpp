@@ -22,6 +22,8 @@ const char* const kMigrations[] = {
        CREATE TABLE player_accounts (player_id BIGINT PRIMARY KEY, account_id BIGINT NOT NULL);
        CREATE TABLE cloud_saves (account_id BIGINT PRIMARY KEY, version BIGINT NOT NULL, data TEXT NOT NULL,
          updated BIGINT);)",
+    // Accounts: one-time markers.
+    R"(CREATE TABLE markers (key TEXT PRIMARY KEY, value TEXT NOT NULL, time BIGINT);)",
 };
 
 const std::pair<const char*, const char*> kStatements[] = {
@@ -285,6 +287,34 @@ std::vector<LevelStats> PostgresStorage::Stats() {
     out.push_back({row[0].as<std::string>(), row[1].as<std::int64_t>(), row[2].as<std::int64_t>(),
                    row[3].as<std::int64_t>(), row[4].as<std::int64_t>()});
   return out;
+}
+
+// ---- accounts: one-time markers ----
+
+bool PostgresStorage::ClaimMarker(const std::string& key, const std::string& value, std::int64_t now) {
+  Lease c(*this);
+  pqxx::work w(*c);
+  auto r = w.exec_params("INSERT INTO markers(key, value, time) VALUES($1,$2,$3) ON CONFLICT(key) DO NOTHING", key,
+                         value, now);
+  w.commit();
+  return r.affected_rows() > 0;
+}
+
+std::optional<std::string> PostgresStorage::Marker(const std::string& key) {
+  Lease c(*this);
+  pqxx::nontransaction w(*c);
+  auto r = w.exec_params("SELECT value FROM markers WHERE key=$1", key);
+  if (r.empty()) return std::nullopt;
+  return r[0][0].as<std::string>();
+}
+
+void PostgresStorage::SetMarker(const std::string& key, const std::string& value, std::int64_t now) {
+  Lease c(*this);
+  pqxx::work w(*c);
+  w.exec_params("INSERT INTO markers(key, value, time) VALUES($1,$2,$3) "
+                "ON CONFLICT(key) DO UPDATE SET value=excluded.value, time=excluded.time",
+                key, value, now);
+  w.commit();
 }
 
 }  // namespace hotel::server

@@ -76,6 +76,8 @@ const char* const kMigrations[] = {
        CREATE TABLE player_accounts (player_id INTEGER PRIMARY KEY, account_id INTEGER NOT NULL);
        CREATE TABLE cloud_saves (account_id INTEGER PRIMARY KEY, version INTEGER NOT NULL, data TEXT NOT NULL,
          updated INTEGER);)",
+    // Accounts: one-time markers.
+    R"(CREATE TABLE markers (key TEXT PRIMARY KEY, value TEXT NOT NULL, time INTEGER);)",
 };
 }  // namespace
 
@@ -360,6 +362,31 @@ std::vector<LevelStats> SqliteStorage::Stats() {
       "WHERE kind='user_event' AND value IN ('start','win','lose','quit') GROUP BY name");
   while (q.Step()) out.push_back({q.Text(0), q.Int(1), q.Int(2), q.Int(3), q.Int(4)});
   return out;
+}
+
+// ---- accounts: one-time markers ----
+
+bool SqliteStorage::ClaimMarker(const std::string& key, const std::string& value, std::int64_t now) {
+  std::lock_guard lock(mutex_);
+  Prepared("INSERT INTO markers(key, value, time) VALUES(?,?,?) ON CONFLICT(key) DO NOTHING")
+      .Bind(key).Bind(value).Bind(now).Run();
+  return sqlite3_changes(db_) > 0;
+}
+
+std::optional<std::string> SqliteStorage::Marker(const std::string& key) {
+  std::lock_guard lock(mutex_);
+  auto& q = Prepared("SELECT value FROM markers WHERE key=?");
+  std::optional<std::string> v;
+  if (q.Bind(key).Step()) v = q.Text(0);
+  q.Start();
+  return v;
+}
+
+void SqliteStorage::SetMarker(const std::string& key, const std::string& value, std::int64_t now) {
+  std::lock_guard lock(mutex_);
+  Prepared("INSERT INTO markers(key, value, time) VALUES(?,?,?) "
+           "ON CONFLICT(key) DO UPDATE SET value=excluded.value, time=excluded.time")
+      .Bind(key).Bind(value).Bind(now).Run();
 }
 
 }  // namespace hotel::server

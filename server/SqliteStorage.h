@@ -40,6 +40,9 @@ class SqliteStorage final : public Storage {
   CloudWrite WriteSave(std::int64_t accountId, std::int64_t baseVersion, const std::string& data,
                        std::int64_t now) override;
   std::vector<LevelStats> Stats() override;
+  bool ClaimMarker(const std::string& key, const std::string& value, std::int64_t now) override;
+  std::optional<std::string> Marker(const std::string& key) override;
+  void SetMarker(const std::string& key, const std::string& value, std::int64_t now) override;
 
   class Statement;
 

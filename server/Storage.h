@@ -96,6 +96,12 @@ class Storage {
                                std::int64_t now) = 0;
 
   virtual std::vector<LevelStats> Stats() = 0;
+
+  // Accounts: one-time markers (nonces, authorization codes, link rewards, revocations).
+  // Stores `value` under `key` unless the key exists; true when this call stored it.
+  virtual bool ClaimMarker(const std::string& key, const std::string& value, std::int64_t now) = 0;
+  virtual std::optional<std::string> Marker(const std::string& key) = 0;
+  virtual void SetMarker(const std::string& key, const std::string& value, std::int64_t now) = 0;
 };
 
 // "postgresql://..." opens PostgreSQL; anything else is refused. Empty: the SQLite file

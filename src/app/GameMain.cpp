@@ -14,6 +14,8 @@
 #include "platform/AtomicFile.h"
 #include "platform/Resources.h"
 #include "render/RunWindow.h"
+#include "services/AccountSecretStore.h"
+#include "services/PushNotificationController.h"
 
 using namespace hotel;
 
@@ -40,6 +42,10 @@ int main(int argc, char** argv) {
     script = std::move(*parsed);
   }
 
+  // The desktop's notifications and keyring; the simulator only records and keeps files.
+  PushNotificationController::UseDesktop(true);
+  AccountSecretStore::UseDesktopKeyring(true);
+  if (options->fromNotification > 0) PushNotificationController::SetOpenedFrom(options->fromNotification);
   app::SimOptions run = *options;
   run.data = options->data.empty() ? DefaultDataFolder() : options->data;
   app::LevelRunner runner(run, /*fixWallClock=*/false);

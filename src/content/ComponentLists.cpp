@@ -21,6 +21,9 @@ void RegisterAllComponents() {
   RegisterServiceComponents(r);
   RegisterPresentationComponents(r);
   RegisterEventsComponents(r);
+  RegisterSettingsComponents(r);
+  RegisterAccountComponents(r);
+  RegisterUpgradeComponents(r);
 }
 
 void SceneLoader::Install(Engine& engine) {

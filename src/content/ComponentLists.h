@@ -6,8 +6,11 @@
 #include "screens/level/ScreenComponents.h"
 #include "screens/lobby/LobbyComponents.h"
 #include "services/ServiceComponents.h"
+#include "screens/upgrade/UpgradeComponents.h"
 #include "presentation/PresentationComponents.h"
 #include "screens/events/EventsComponents.h"
+#include "screens/settings/SettingsComponents.h"
+#include "screens/account/AccountComponents.h"
 
 namespace hotel {
 

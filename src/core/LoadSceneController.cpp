@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/Localization.h"
 #include "platform/anim/Tween.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -19,7 +20,8 @@ void LoadSceneController::Start() {
     m->sizeDelta = {0, maskHeight};
   }
   started_ = true;
-  if (Text* t = loadingText.Get()) t->SetText("Loading... 0%");
+  if (Text* t = loadingText.Get())
+    t->SetText(Localization::Format(Localization::Get("loading_percent", "Loading... {0}%"), {"0"}));
   Fade(0, 1);
 }
 
@@ -30,7 +32,9 @@ void LoadSceneController::UpdateLoadingBar(float percent) {
   shown_ = percent;
   // Before Start the mask still has its full width in the scene; it is applied then.
   if (RectTransform* m = mask.Get(); m && started_) m->sizeDelta = {maskWidth * percent, maskHeight};
-  if (Text* t = loadingText.Get()) t->SetText("Loading... " + std::to_string(static_cast<int>(percent * 100 + 0.5f)) + "%");
+  if (Text* t = loadingText.Get())
+    t->SetText(Localization::Format(Localization::Get("loading_percent", "Loading... {0}%"),
+                                    {std::to_string(static_cast<int>(percent * 100 + 0.5f))}));
 }
 
 void LoadSceneController::FadeOut() { Fade(1, 0); }

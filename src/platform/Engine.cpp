@@ -16,6 +16,8 @@ constexpr double kMaxFrameStep = 0.25;
 Engine::Engine(EngineOptions options)
     : options_(std::move(options)), rng_(options_.seed), previous_(currentEngine) {
   currentEngine = this;
+  static std::uint64_t engines = 0;
+  serial_ = ++engines;
   scenes_ = std::make_unique<SceneManager>();
   std::filesystem::path assets = options_.assetsDir.empty() ? std::filesystem::path(HOTEL_SOURCE_ASSETS) : options_.assetsDir;
   resources_ = std::make_unique<Resources>(assets);

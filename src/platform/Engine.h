@@ -61,6 +61,8 @@ class Engine {
   SceneManager& Scenes() { return *scenes_; }
   KeyValueStorage& Storage() { return *storage_; }
   Resources& Assets() { return *resources_; }
+  // Distinct for every engine of the process, also when one reuses another's address.
+  std::uint64_t Serial() const { return serial_; }
   const EngineOptions& Options() const { return options_; }
 
   // Deferred to the end of the frame: OnDisable then OnDestroy, then the memory goes.
@@ -135,6 +137,7 @@ class Engine {
   RoutineScheduler routines_;
   std::unique_ptr<SceneManager> scenes_;
   std::unique_ptr<KeyValueStorage> storage_;
+  std::uint64_t serial_ = 0;
   std::unique_ptr<Resources> resources_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   struct SystemSlot {

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/KeyValueStorage.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 
@@ -17,29 +19,42 @@ struct Table {
   std::filesystem::path root;
   bool loaded = false;
   std::map<std::string, std::string, std::less<>> texts;
+  // Every language's text back to its key, so a text shown in one language finds its
+  // key again when the language changes.
+  std::filesystem::path reverseRoot;
+  bool reverseLoaded = false;
+  std::map<std::string, std::string, std::less<>> keyOfText;
+  std::uint64_t engine = 0;  // the serial of the engine whose stored choice `language` holds
 };
 Table& TheTable() {
   static Table table;
   return table;
 }
 
-void EnsureLoaded(Table& table) {
-  if (!Engine::HasCurrent()) return;
-  const auto& assets = Engine::Current().Assets();
-  if (table.loaded && table.root == assets.root()) return;
-  table.loaded = true;
-  table.root = assets.root();
-  table.texts.clear();
-  // The language's main table, then one table per feature in strings/<lang>/, in name
-  // order; a key given twice keeps its first text.
-  std::vector<std::string> names{"strings/" + table.language};
+// A new engine brings its own stored choice (or the default).
+void Sync(Table& table) {
+  if (!Engine::HasCurrent() || table.engine == Engine::Current().Serial()) return;
+  table.engine = Engine::Current().Serial();
+  const std::string stored = Engine::Current().Storage().GetString(Localization::kLanguageKey, "");
+  const std::string language = Localization::IsLanguageName(stored) ? stored : Localization::kDefaultLanguage;
+  if (language != table.language) {
+    table.language = language;
+    table.loaded = false;
+  }
+}
+
+// The texts of one language: its main table, then its feature tables in name order; a
+// key given twice keeps its first text.
+void ReadLanguage(const Resources& assets, const std::string& language,
+                  const std::function<void(const std::string&, const std::string&)>& add) {
+  std::vector<std::string> names{"strings/" + language};
   std::error_code ec;
-  const auto folder = assets.root() / "strings" / table.language;
+  const auto folder = assets.root() / "strings" / language;
   std::vector<std::string> parts;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
     if (entry.path().extension() == ".json") parts.push_back(entry.path().stem().string());
   std::sort(parts.begin(), parts.end());
-  for (const auto& part : parts) names.push_back("strings/" + table.language + "/" + part);
+  for (const auto& part : parts) names.push_back("strings/" + language + "/" + part);
   for (const auto& name : names) {
     auto text = assets.LoadText(name);
     if (!text) continue;
@@ -49,8 +64,33 @@ void EnsureLoaded(Table& table) {
       continue;
     }
     for (auto it = doc.begin(); it != doc.end(); ++it)
-      if (it->is_string()) table.texts.emplace(it.key(), it->get<std::string>());
+      if (it->is_string()) add(it.key(), it->get<std::string>());
   }
+}
+
+void EnsureReverse(Table& table) {
+  if (!Engine::HasCurrent()) return;
+  const auto& assets = Engine::Current().Assets();
+  if (table.reverseLoaded && table.reverseRoot == assets.root()) return;
+  table.reverseLoaded = true;
+  table.reverseRoot = assets.root();
+  table.keyOfText.clear();
+  for (const auto& language : Localization::Languages())
+    ReadLanguage(assets, language, [&](const std::string& key, const std::string& text) {
+      if (!text.empty()) table.keyOfText.emplace(text, key);
+    });
+}
+
+void EnsureLoaded(Table& table) {
+  Sync(table);
+  if (!Engine::HasCurrent()) return;
+  const auto& assets = Engine::Current().Assets();
+  if (table.loaded && table.root == assets.root()) return;
+  table.loaded = true;
+  table.root = assets.root();
+  table.texts.clear();
+  ReadLanguage(assets, table.language,
+               [&](const std::string& key, const std::string& text) { table.texts.emplace(key, text); });
 }
 }  // namespace
 
@@ -61,11 +101,60 @@ std::string Localization::Get(std::string_view key, std::string_view fallback) {
   return it != table.texts.end() ? it->second : std::string(fallback);
 }
 
-const std::string& Localization::Language() { return TheTable().language; }
+const std::string& Localization::Language() {
+  Sync(TheTable());
+  return TheTable().language;
+}
+
+bool Localization::IsLanguageName(std::string_view name) {
+  // "en", "fr", "pt-BR": nothing that could name another file.
+  if (name.size() < 2 || name.size() > 8) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!letter && !(c == '-' && i >= 2 && i + 1 < name.size())) return false;
+  }
+  return true;
+}
+
+bool Localization::Has(std::string_view key) {
+  Table& table = TheTable();
+  EnsureLoaded(table);
+  return table.texts.find(key) != table.texts.end();
+}
+
+std::vector<std::string> Localization::Languages() {
+  std::vector<std::string> out;
+  if (!Engine::HasCurrent()) return out;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(Engine::Current().Assets().root() / "strings", ec)) {
+    const std::string stem = entry.path().stem().string();
+    if (entry.path().extension() == ".json" && IsLanguageName(stem)) out.push_back(stem);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::string Localization::Translate(std::string_view text) {
+  Table& table = TheTable();
+  EnsureLoaded(table);
+  if (text.empty()) return std::string(text);
+  if (auto it = table.texts.find(text); it != table.texts.end()) return it->second;
+  EnsureReverse(table);
+  if (auto k = table.keyOfText.find(text); k != table.keyOfText.end())
+    if (auto it = table.texts.find(k->second); it != table.texts.end()) return it->second;
+  return std::string(text);
+}
+
+void Localization::ChooseLanguage(std::string language) {
+  SetLanguage(std::move(language));
+  if (Engine::HasCurrent()) Engine::Current().Storage().SetString(kLanguageKey, TheTable().language);
+}
 
 void Localization::SetLanguage(std::string language) {
   Table& table = TheTable();
-  if (language.empty()) language = kDefaultLanguage;
+  Sync(table);
+  if (!IsLanguageName(language)) language = kDefaultLanguage;
   if (language == table.language) return;
   table.language = std::move(language);
   table.loaded = false;

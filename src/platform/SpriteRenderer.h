@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Localization.h"
 #include "platform/Math.h"
 #include "platform/Record.h"
 
@@ -55,6 +56,8 @@ class SpriteRenderer : public Component {
   float FillAmount() const;
   // Shows anything at all (visible, not fully faded, something to draw).
   bool DrawsSomething() const;
+  // A label authored in a scene shows in the player's language.
+  void Awake() override { label = Localization::Translate(label); }
 };
 
 // The sprites of every loaded scene that show this frame, in drawing order: farthest

@@ -61,6 +61,10 @@ Template* TemplateLibrary::Add(const std::string& name, std::shared_ptr<const Js
   return slot.get();
 }
 
+bool TemplateLibrary::Knows(const std::string& name) const {
+  return templates_.count(name) != 0 || Engine::Current().Assets().LoadText("templates/" + name).has_value();
+}
+
 Template* TemplateLibrary::Find(const std::string& name) {
   if (auto it = templates_.find(name); it != templates_.end()) return it->second.get();
   auto text = Engine::Current().Assets().LoadText("templates/" + name);

@@ -58,6 +58,8 @@ class TemplateLibrary : public EngineSystem {
   Template* Add(const std::string& name, std::shared_ptr<const Json> owner, const Json& description);
   // Known or loadable from assets; null (logged) when neither.
   Template* Find(const std::string& name);
+  // Known already or loadable, without logging when neither.
+  bool Knows(const std::string& name) const;
   void Clear() { templates_.clear(); }
 
  private:

@@ -5,6 +5,7 @@
 
 #include "platform/Camera.h"
 #include "platform/Engine.h"
+#include "platform/Localization.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/SpriteRenderer.h"
@@ -63,7 +64,9 @@ void Renderer::DrawFrame(Engine& engine, const Letterbox& box) {
   DrawUi(engine);
   SDL_RenderSetClipRect(sdl_, nullptr);
   // A window taller than wide shows the hotel as a thin strip: ask for landscape.
-  if (outH > outW) DrawQuestion("Turn your device sideways", "The hotel is played in landscape");
+  if (outH > outW)
+    DrawQuestion(Localization::Get("turn_device", "Turn your device sideways"),
+                 Localization::Get("turn_device_help", "The hotel is played in landscape"));
 }
 
 void Renderer::DrawQuestion(std::string_view title, std::string_view help) {

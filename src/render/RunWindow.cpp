@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/Engine.h"
+#include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/QuestionPause.h"
 #include "platform/ShareSheet.h"
@@ -37,7 +38,9 @@ class DrawPhase : public EngineSystem {
     if (!renderer_) return;
     const double before = ThreadCpuSeconds();
     renderer_->DrawFrame(*engine_, box_);
-    if (askingToQuit_) renderer_->DrawQuestion("Quit the game?", "Esc again: quit    Any other key or a tap: keep playing");
+    if (askingToQuit_)
+      renderer_->DrawQuestion(Localization::Get("quit_game", "Quit the game?"),
+                              Localization::Get("quit_game_help", "Esc again: quit    Any other key or a tap: keep playing"));
     drawCpu += ThreadCpuSeconds() - before;
   }
   double drawCpu = 0;  // CPU seconds spent drawing, for the profile

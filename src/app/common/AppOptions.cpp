@@ -132,6 +132,11 @@ const std::vector<OptionRow>& Table() {
          return (ParseNumber(v, &o.saveGeneration) && o.saveGeneration >= 0 && o.saveGeneration <= 4) ||
                 Fail(why, "--save-generation wants 0 (the newest save) to 4, got '" + v + "'");
        })},
+      {"--from-notification", "ID", true, false, "the game was opened by local notification ID (1 to 7)",
+       WithValue("--from-notification", [](const std::string& v, AppOptions& o, std::string* why) {
+         return (ParseNumber(v, &o.fromNotification) && o.fromNotification > 0) ||
+                Fail(why, "--from-notification wants a notification id above 0, got '" + v + "'");
+       })},
       {"--profile", "", true, false, "at the end, print the CPU time per frame of logic and drawing",
        [](const std::vector<std::string>&, std::size_t&, AppOptions& o, std::string*) { return o.profile = true; }},
   };

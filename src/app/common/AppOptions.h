@@ -30,6 +30,7 @@ struct AppOptions {
   bool profile = false;
   int windowWidth = 1280;        // the window's first size
   int windowHeight = 720;
+  int fromNotification = 0;      // the local notification that opened the game; 0: none
   // Simulator only.
   int fps = 60;
   std::filesystem::path trace;

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <ostream>
 
 #include "app/common/Bot.h"
+#include "app/common/CampaignUpgrades.h"
 #include "app/common/LevelDriver.h"
 #include "app/common/LevelRunner.h"
 #include "core/GameController.h"
@@ -303,6 +305,7 @@ bool RunCampaign(const SimOptions& options, std::ostream& out, std::string* erro
     const double t = now();
     if (t - lastPress < kPressGap) continue;
     lastPress = t;
+    if (CampaignUpgrades::Step(*active, state ? overlay : "", now(), std::cerr)) continue;
     if (state && overlay == "RefillEnergyState") {
       if (data && data->Heart() <= 0 && data->UnlimitedHeartDuration() <= 0) {
         WallClock::Advance(kHeartWaitStep);

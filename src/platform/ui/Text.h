@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "platform/Localization.h"
 #include "platform/ui/Graphic.h"
 
 namespace hotel {
@@ -29,6 +30,8 @@ class Text : public Graphic {
   HOTEL_FIELDS_WITH_BASE(Graphic, text, fontSize, alignment, bold)
 
   void SetText(std::string value) { text = std::move(value); }
+  // Texts authored in a scene or template show in the player's language.
+  void Awake() override { text = Localization::Translate(text); }
 };
 
 }  // namespace hotel

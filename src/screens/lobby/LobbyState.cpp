@@ -31,6 +31,7 @@
 #include "screens/lobby/NewHotelState.h"
 #include "screens/lobby/PopupHolder.h"
 #include "screens/lobby/QueuePopupController.h"
+#include "screens/settings/SettingState.h"
 #include "screens/lobby/SaveRepair.h"
 #include "screens/lobby/WorldMapController.h"
 
@@ -130,7 +131,7 @@ void LobbyState::OnEnable() {
 
   ChangeWorld(worldIndex);
   if (lobbyEffect_) lobbyEffect_->InitProgressBar();
-  screen_tools::SetActive(newVerNoti.Get(), false);
+  screen_tools::SetActive(newVerNoti.Get(), SettingState::HasNewerVersion());
 
   StartPopupSequence();
   StartRoutine(SideArrows(this));

@@ -236,7 +236,6 @@ TEST_F(LobbyFlow, ButtonsOfLaterScreensSayTheyAreComingSoon) {
   OpenLobby([&] { WinLevels(1, 7); });
   RunReal(1.5);
   const std::pair<const char*, const char*> buttons[] = {
-      {"UpgradeButton", "UpgradePanelState"}, {"SettingsButton", "SettingState"},
       {"SideColumn/FreeGemButton", "FreeGemState"}, {"SideColumn/RewardsButton", "DailyRewardState"}};
   for (const auto& [button, state] : buttons) {
     ASSERT_TRUE(Press(std::string(kLobby) + button)) << button;

@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+
+#include "Storage.h"
+#include "TokenSigner.h"
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace hotel::server {
+
+// The server as identity provider for both sign-in kinds, and the account service the
+// game signs in to with the provider's credential:
+//   POST /api/identity/authorize   name + password + hashed nonce -> user id, identity
+//                                  token (carries the hashed nonce), authorization code
+//   POST /api/identity/state       is a stored credential still good
+//   POST /api/identity/revoke      the credential ends (sign-out)
+//   POST /api/account/signin/identity   device signs in with token, code and raw nonce
+//   POST /api/account/link_reward  the first-link reward, granted once per account
+// Passwords are kept as Argon2id hashes (libsodium); nothing secret is logged.
+using Authorizer = std::function<std::int64_t(const httplib::Request&, httplib::Response&)>;
+void AddAccountRoutes(httplib::Server& server, Storage& storage, const TokenSigner& signer, Authorizer authorize);
+
+}  // namespace hotel::server
