@@ -3,6 +3,7 @@
 #include "events/EventWorld.h"
 #include "platform/Resources.h"
 #include "screens/events/ReputationEventPanel.h"
+#include "screens/events/RewardBoxElement.h"
 
 namespace hotel::test {
 namespace {
@@ -312,6 +313,29 @@ TEST_F(Reputation, TheEventsButtonShowsTheShownHotelsEventOrWhatOpensIt) {
   ASSERT_TRUE(Press(Sub("EventState/Panel/Open/PlayButton")));
   RunReal(1);
   EXPECT_EQ(loads, std::vector<std::string>{"Hotel_1_4"});
+}
+
+TEST_F(Reputation, AGiftBoxShowsOnlyWhatItCanNameAndABoxPastTheTableShowsNothing) {
+  OpenLobby([&] { WinLevels(1, 3); });
+  auto* box = Find(Sub("EventState/Panel/Open/Boxes/Box1"))->GetComponent<RewardBoxElement>();
+  ASSERT_NE(box, nullptr);
+  Pack odd;
+  odd.coin = 5;
+  odd.items = {9000000, 1000001, -3000000, 3000000, 2000000};
+  odd.amounts = {1, 2, 3, 4};  // one amount short: the last boost has none
+  EXPECT_EQ(box->Fill(odd), 2);
+  EXPECT_EQ(TextAt(Sub("EventState/Panel/Open/Boxes/Box1/Slot1/Amount")), "x4");
+  EXPECT_EQ(SpriteAt(Sub("EventState/Panel/Open/Boxes/Box1/Slot1/Icon")), "💰");
+  Pack many;
+  many.gem = 1;
+  many.coin = 1;
+  many.unlimitedHeartTime = 60;
+  many.items = {1000000, 2000000, 3000000};
+  many.amounts = {1, 1, 1};
+  EXPECT_EQ(box->Fill(many), 4);  // as many as there are slots
+  box->packId = 10;
+  box->Start();
+  EXPECT_EQ(box->Fill(Pack{}), 0);
 }
 
 TEST_F(Reputation, AHotelWithoutAnEventReportsNoLevelToReach) {
