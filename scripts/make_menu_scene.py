@@ -19,7 +19,6 @@ The buttons a player (or the simulator) presses, by object path:
     SubCanvas/SelectHotelState/Panel/Hotels/Hotel1..Hotel3, SubCanvas/SelectHotelState/Panel/CloseButton
     SubCanvas/NewHotelState/Panel/ContinueButton, SubCanvas/ComingSoonState/Panel/OkButton
     SubCanvas/<UpgradePanelState|SettingState|FreeGemState|EventState|DailyRewardState>/Panel/CloseButton
-    SubCanvas/BoxRewardState/Panel/ClaimButton              the progress box's reward
     World_<hotel>/Levels/Level<n>                           a stop of the map (the next one plays)
 """
 import importlib.util
@@ -418,7 +417,7 @@ def sub_canvas(parts):
                  pending("DailyRewardState", "Daily Rewards", "🎁")]
     states = [
         obj("EmptyState", [stretch(), {"type": "ScreenState", "appearDuration": 0, "disappearDuration": 0}], active=False),
-        play_panel(), refill_panel(), select_hotel(), new_hotel(), coming_soon(), box_reward_panel(),
+        play_panel(), refill_panel(), select_hotel(), new_hotel(), coming_soon(),
     ] + [st for st in stand_ins if st["name"] not in names] + provided
     return obj("SubCanvas", [{"type": "Canvas", "sortingOrder": 10}, stretch(),
                              {"type": "ScreenStateMachine", "machineName": "SubCanvas"}], states)
@@ -491,22 +490,6 @@ def world(index, look):
 
 def prop(name, emoji, size=48):
     return obj(name, [rt([0, 0], [0, 0], [0.5, 0.5], (0, 0), (size, size)), image(emoji)])
-
-
-def box_reward_panel():
-    base = "SubCanvas/BoxRewardState"
-    p = base + "/Panel"
-    children = [
-        label("Title", "Progress Box!", 34, (0, -44), (460, 50), INK, True, anchor=(0.5, 1)),
-        icon("Box", "🎁", (0, -140), 110, anchor=(0.5, 1)),
-        label("Inside", "You found", 22, (0, -222), (400, 32), INK, False, anchor=(0.5, 1)),
-        icon("RewardIcon", "🪙", (-90, -284), 64, anchor=(0.5, 1)),
-        label("Amount", "+0", 34, (40, -284), (260, 60), INK, True, anchor=(0.5, 1)),
-        pill_button("ClaimButton", "Claim", "BoxRewardPanel.OnClickClaim", base, (0, 56)),
-    ]
-    comp = {"type": "BoxRewardPanel", "title": p + "/Title", "boxImage": p + "/Box", "rewardIcon": p + "/RewardIcon",
-            "amountText": p + "/Amount"}
-    return screen("BoxRewardState", comp, (520, 460), children, panel_pos=(0, -20))
 
 
 def no_coin_panel():

@@ -24,6 +24,7 @@ void RegisterAllComponents() {
   RegisterSettingsComponents(r);
   RegisterAccountComponents(r);
   RegisterUpgradeComponents(r);
+  RegisterRewardsComponents(r);
 }
 
 void SceneLoader::Install(Engine& engine) {

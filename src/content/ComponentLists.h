@@ -5,6 +5,7 @@
 #include "machines/MachineComponents.h"
 #include "screens/level/ScreenComponents.h"
 #include "screens/lobby/LobbyComponents.h"
+#include "screens/rewards/RewardsComponents.h"
 #include "services/ServiceComponents.h"
 #include "screens/upgrade/UpgradeComponents.h"
 #include "presentation/PresentationComponents.h"

@@ -38,6 +38,12 @@ class EventWorld : public LobbyWorld {
     GameObject* o = Find(path);
     return o && o->activeInHierarchy();
   }
+  static constexpr const char* kRewardClaim = "PopupCanvas/Popups/RewardPanel/Views/Opened/Panel/ClaimButton";
+  // Waits for the reward panel and claims what it shows.
+  bool ClaimReward(double maxSeconds = 8) {
+    if (!RunUntil([&] { return Shown(kRewardClaim); }, maxSeconds)) return false;
+    return Press(kRewardClaim);
+  }
   EventsController* events() { return EventsController::TryInstance(); }
   ReputationEvent* reputation() { return ReputationEvent::Find(); }
   bool Logged(const std::string& e) const { return std::find(logged.begin(), logged.end(), e) != logged.end(); }

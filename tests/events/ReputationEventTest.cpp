@@ -60,7 +60,7 @@ TEST_F(Reputation, TheEventOpensWhenThePlayerReachesItsLevelOnceAndShowsItsTutor
     JustWon(1, 6, 80);
   });
   // The level's reward plays first; the event's pop-ups wait their turn.
-  RunReal(0.5);
+  RunReal(1);
   EXPECT_NE(Saved(), nullptr);
   EXPECT_EQ(SubState(), "");
   ASSERT_TRUE(WaitForSub("EventTutorialState", 8));
@@ -115,6 +115,7 @@ TEST_F(Reputation, APendingStarOpensThePanelWhichPaysItOnce) {
   ASSERT_TRUE(WaitForSub("EventState"));
   // Closing while the reward is on its way does not cut it off.
   ASSERT_TRUE(Press(Sub("EventState/Panel/CloseButton")));
+  ASSERT_TRUE(ClaimReward());
   ASSERT_TRUE(RunUntil([&] { return !Saved()->rewardProgress.empty(); }, 5));
   EXPECT_EQ(SubState(), "EventState");
   EXPECT_EQ(Saved()->rewardProgress, std::vector<std::int32_t>{1});
@@ -131,6 +132,7 @@ TEST_F(Reputation, APendingStarOpensThePanelWhichPaysItOnce) {
     panel->OnClickRewardBox(0);
   }
   RunReal(2);
+  EXPECT_FALSE(Shown(kRewardClaim));
   EXPECT_EQ(data()->Gem(), gems + 20);
   EXPECT_EQ(Saved()->rewardProgress, std::vector<std::int32_t>{1});
   EXPECT_FALSE(Saved()->isDone);
@@ -141,8 +143,8 @@ TEST_F(Reputation, TheThirdRewardClosesTheEventAtOnce) {
     WinLevels(1, 8);
     data()->gameData->eventProgresses = {Record(15, 3, {1, 2}, 3)};
   });
-  ASSERT_TRUE(WaitForSub("EventEndState", 8))
-      << SubState() << " " << Saved()->rewardProgress.size() << " " << Saved()->isDone;
+  ASSERT_TRUE(ClaimReward());
+  ASSERT_TRUE(WaitForSub("EventEndState", 8));
   EXPECT_TRUE(Saved()->isDone);
   EXPECT_EQ(Saved()->rewardProgress, (std::vector<std::int32_t>{1, 2, 3}));
   EXPECT_TRUE(Logged("ere_win3"));
@@ -165,6 +167,7 @@ TEST_F(Reputation, AnEventOverWithAStarStillOutPaysItByTapThenCloses) {
   EXPECT_TRUE(Shown(Sub("EventState/Panel/Open/Rewards/Reward2/Glow")));
   EXPECT_EQ(TextAt(Sub("EventState/Panel/Open/Countdown/Text")), "Ended");
   ASSERT_TRUE(Press(Sub("EventState/Panel/Open/Rewards/Reward2")));
+  ASSERT_TRUE(ClaimReward());
   ASSERT_TRUE(RunUntil([&] { return Saved()->rewardProgress.size() == 2; }, 5));
   ASSERT_TRUE(Press(Sub("EventState/Panel/CloseButton")));
   ASSERT_TRUE(WaitForSub(""));
@@ -316,9 +319,17 @@ TEST_F(Reputation, TheEventsButtonShowsTheShownHotelsEventOrWhatOpensIt) {
 }
 
 TEST_F(Reputation, AGiftBoxShowsOnlyWhatItCanNameAndABoxPastTheTableShowsNothing) {
-  OpenLobby([&] { WinLevels(1, 3); });
-  auto* box = Find(Sub("EventState/Panel/Open/Boxes/Box1"))->GetComponent<RewardBoxElement>();
+  OpenLobby([&] {
+    WinLevels(1, 8);
+    data()->gameData->eventProgresses = {Record(1, 0, {}, 1)};
+  });
+  ASSERT_TRUE(WaitForSub("EventState"));
+  auto* panel = dynamic_cast<ReputationEventPanel*>(Sub()->GetState("EventState"));
+  ASSERT_TRUE(panel && !panel->rewardBoxes.empty() && panel->rewardBoxes[0]);
+  panel->rewardBoxes[0]->SetActive(true);
+  auto* box = panel->rewardBoxes[0]->GetComponent<RewardBoxElement>();
   ASSERT_NE(box, nullptr);
+  Frames(1);
   Pack odd;
   odd.coin = 5;
   odd.items = {9000000, 1000001, -3000000, 3000000, 2000000};

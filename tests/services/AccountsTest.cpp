@@ -16,6 +16,7 @@
 #include "services/AccountSecretStore.h"
 #include "services/AccountTransactionController.h"
 #include "services/OnlineFixture.h"
+#include "screens/rewards/RewardPanel.h"
 
 namespace hotel::test {
 namespace {
@@ -87,6 +88,12 @@ class Accounts : public OnlineFixture {
     for (auto at = log.find(part); at != std::string::npos; at = log.find(part, at + 1)) ++n;
     return n;
   }
+  // The reward panel pays on its claim: claim every open one, as the player would.
+  void ClaimRewardPanels() {
+    std::vector<RewardPanel*> panels;
+    if (Scene* s = engine->Scenes().GetActiveScene()) s->FindComponents(panels);
+    for (RewardPanel* p : panels) p->ClaimReward();
+  }
   void Win(int levels) {
     auto& g = *Data()->gameData;
     for (int i = 0; i < levels && i < static_cast<int>(g.levels.size()); ++i) g.levels[i].level = 1;
@@ -103,6 +110,7 @@ TEST_F(Accounts, ANewAccountGetsTheLinkRewardOnceAndTheNextStartSignsInSilently)
   EXPECT_TRUE(Cloud()->IsSignedIn());
   EXPECT_TRUE(Acc()->isFirstTimeLoggedIn);
   Acc()->CloseOverlay();
+  ClaimRewardPanels();
   EXPECT_EQ(Data()->Gem(), gems + 50);
   EXPECT_FALSE(Acc()->isFirstTimeLoggedIn) << "the flag goes with the reward";
 
@@ -125,6 +133,7 @@ TEST_F(Accounts, ANewAccountGetsTheLinkRewardOnceAndTheNextStartSignsInSilently)
   EXPECT_EQ(Acc()->Title(), "Welcome back");
   Acc()->CloseOverlay();
   Acc()->CloseOverlay();
+  ClaimRewardPanels();
   EXPECT_EQ(Data()->Gem(), gems + 50);
 
   // A wrong password is refused and changes nothing.

@@ -10,6 +10,7 @@
 #include "screens/settings/SettingState.h"
 #include "services/FaultProxy.h"
 #include "services/OnlineFixture.h"
+#include "screens/rewards/RewardPanel.h"
 
 namespace hotel::test {
 namespace {
@@ -50,6 +51,12 @@ class GiftCodeScreen : public OnlineFixture {
     panel->OnClickRedeem();
     return PumpUntil([&] { return !panel || !panel->Waiting(); });
   }
+  // The reward panel pays on its claim: claim every open one, as the player would.
+  void ClaimRewardPanels() {
+    std::vector<RewardPanel*> panels;
+    if (Scene* s = engine->Scenes().GetActiveScene()) s->FindComponents(panels);
+    for (RewardPanel* p : panels) p->ClaimReward();
+  }
   static bool Active(const Ref<GameObject>& o) { return o && o->activeInHierarchy(); }
   std::string Shown(const Ref<GiftCodePanel>& panel) { return panel->failMessage ? panel->failMessage->text : "<none>"; }
 };
@@ -66,6 +73,7 @@ TEST_F(GiftCodeScreen, AGoodCodeGrantsItsBundleOnceAndTheServersRefusalIsShown) 
   EXPECT_FALSE(Active(panel->retryBtn));
   EXPECT_TRUE(Active(panel->redeemBtn));
   ASSERT_TRUE(Redeem(panel, "  WELCOME "));
+  ClaimRewardPanels();
   EXPECT_EQ(Data()->Gem(), gems + 50);
   EXPECT_EQ(Data()->GetBoostQuantity(3000000), boosts + 2);
   Frames(30);

@@ -27,7 +27,12 @@ inline constexpr const char* kScriptScreens[] = {
     "EventState",
     "EventEndState",
     "EventNoticeState",
-    "EventTutorialState"};
+    "DailyRewardState",
+    "EventState",
+    "EventEndState",
+    "EventNoticeState",
+    "EventTutorialState",
+};
 // The most actions a script holds.
 inline constexpr std::size_t kMaxScriptActions = 100000;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "data/Pack.h"
 #include "platform/Random.h"
 #include "screens/lobby/HeartClock.h"
 
@@ -43,38 +44,41 @@ std::string BoxReward::Icon() const {
 
 std::optional<BoxReward> LevelReward::DrawProgressBox(int passedLevels, RandomGenerator& random,
                                                       const std::vector<BoostType>& unlockedBoosts) {
-  if (passedLevels <= 0 || passedLevels % kBoxEvery != 0) return std::nullopt;
-  const int r = random.Range(0, 100);
-  BoxReward box;
-  if (passedLevels % (2 * kBoxEvery) == 0) {
-    box.skin = 2;
-    if (r < 30) {
-      box.kind = BoxReward::Kind::UnlimitedEnergy;
-      box.amount = 900;
-    } else if (r < 60 || (r >= 90 && unlockedBoosts.empty())) {
-      box.kind = BoxReward::Kind::Coins;
-      box.amount = Between(random, 1000, 1199);
-    } else if (r < 90) {
-      box.kind = BoxReward::Kind::Gems;
-      box.amount = Between(random, 10, 11);
-    } else {
-      box.kind = BoxReward::Kind::Boost;
-      box.amount = 1;
-      const int pick = random.Range(0, static_cast<int>(unlockedBoosts.size()));
-      box.boostId = static_cast<int>(unlockedBoosts[static_cast<std::size_t>(pick)]);
+  if (passedLevels <= 0) return std::nullopt;
+  // The table's amounts; the tiers come largest first.
+  const ProgressBoxTable table = reward_tables::LoadProgressBox();
+  const BoxTier* tier = nullptr;
+  for (const BoxTier& t : table.tiers)
+    if (passedLevels % t.every == 0) {
+      tier = &t;
+      break;
     }
-    return box;
+  if (!tier) return std::nullopt;
+  const int r = random.Range(0, 100);
+  const BoxChance* chance = &tier->chances.back();
+  for (const BoxChance& c : tier->chances)
+    if (r <= c.upTo) {
+      chance = &c;
+      break;
+    }
+  // A boost with none unlocked gives the tier's coins instead.
+  if (chance->kind == "boost" && unlockedBoosts.empty()) {
+    const BoxChance* coins = nullptr;
+    for (const BoxChance& c : tier->chances)
+      if (c.kind != "boost" && (!coins || c.kind == "coin")) coins = &c;
+    if (!coins) return std::nullopt;
+    chance = coins;
   }
-  box.skin = 1;
-  if (r < 33) {
-    box.kind = BoxReward::Kind::UnlimitedEnergy;
-    box.amount = 600;
-  } else if (r < 67) {
-    box.kind = BoxReward::Kind::Coins;
-    box.amount = Between(random, 300, 499);
-  } else {
-    box.kind = BoxReward::Kind::Gems;
-    box.amount = Between(random, 4, 5);
+  BoxReward box;
+  box.skin = tier->skin;
+  box.kind = chance->kind == "energy" ? BoxReward::Kind::UnlimitedEnergy
+             : chance->kind == "gem"  ? BoxReward::Kind::Gems
+             : chance->kind == "boost" ? BoxReward::Kind::Boost
+                                       : BoxReward::Kind::Coins;
+  box.amount = chance->min == chance->max ? chance->min : Between(random, chance->min, chance->max);
+  if (box.kind == BoxReward::Kind::Boost) {
+    const int pick = random.Range(0, static_cast<int>(unlockedBoosts.size()));
+    box.boostId = static_cast<int>(unlockedBoosts[static_cast<std::size_t>(pick)]);
   }
   return box;
 }

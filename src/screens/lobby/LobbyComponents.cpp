@@ -6,7 +6,6 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/ui/UiActions.h"
 #include "screens/lobby/AutoChangeWorld.h"
-#include "screens/lobby/BoxRewardPanel.h"
 #include "screens/lobby/ComingSoonState.h"
 #include "screens/lobby/CurrencyState.h"
 #include "screens/lobby/LobbyEffect.h"
@@ -61,7 +60,6 @@ void RegisterLobbyActions(UiActions& a) {
   a.RegisterMethod("NewHotelState.OnClickNext", &NewHotelState::OnClickNext);
   a.RegisterMethod("ComingSoonState.OnClickOk", &ComingSoonState::OnClickOk);
   a.RegisterMethod("PendingFeatureState.OnClickClose", &PendingFeatureState::OnClickClose);
-  a.RegisterMethod("BoxRewardPanel.OnClickClaim", &BoxRewardPanel::OnClickClaim);
   a.RegisterMethod("NoCoinPanel.OnClickPurchase", &NoCoinPanel::OnClickPurchase);
   a.RegisterMethod("NoCoinPanel.OnClickClose", &NoCoinPanel::OnClickClose);
   a.RegisterMethod<WorldMapController>("WorldMapController.OnClickLevel",
@@ -89,7 +87,6 @@ void RegisterLobbyComponents(ComponentRegistry& registry) {
   registry.Register<NewHotelState>("NewHotelState");
   registry.Register<ComingSoonState>("ComingSoonState");
   registry.Register<PendingFeatureState>("PendingFeatureState");
-  registry.Register<BoxRewardPanel>("BoxRewardPanel");
   registry.Register<AutoChangeWorld>("AutoChangeWorld");
   registry.Register<NoCoinPanel>("NoCoinPanel");
   RegisterLobbyActions(UiActions::Global());

@@ -21,7 +21,6 @@
 #include "platform/input/InputSystem.h"
 #include "platform/ui/ScreenStateMachine.h"
 #include "screens/level/ScreenTools.h"
-#include "screens/lobby/BoxRewardPanel.h"
 #include "screens/lobby/ComingSoonState.h"
 #include "screens/lobby/CurrencyState.h"
 #include "screens/lobby/HeartClock.h"
@@ -34,6 +33,9 @@
 #include "screens/settings/SettingState.h"
 #include "screens/lobby/SaveRepair.h"
 #include "screens/lobby/WorldMapController.h"
+#include "screens/rewards/DailyRewardController.h"
+#include "screens/rewards/ProgressBoxPack.h"
+#include "screens/rewards/RewardPanel.h"
 
 namespace hotel {
 namespace {
@@ -375,8 +377,13 @@ Routine LobbyState::PopupSequence(Ref<LobbyState> self) {
   co_await WaitRealtime(RealSeconds(kStepSeconds));
   if (!self) co_return;
   self->SpawnTutorialMenu();
+  co_await WaitRealtime(RealSeconds(kStepSeconds));
+  if (!self) co_return;
+  DailyRewardController::SpawnIfDue();
+  co_await WaitRealtime(RealSeconds(kStepSeconds));
+  if (!self) co_return;
   if (auto* events = EventsController::TryInstance()) events->SetUpFromLobby();
-  // Daily rewards, invitations and timed events join here when they exist.
+  // Invitations join here when they exist.
 }
 
 GameObject* LobbyState::SpawnPopupHolder(std::function<void()> onStart) {
@@ -472,9 +479,10 @@ Routine LobbyState::DelayReward(Ref<LobbyState> self, LevelData passed, int coin
   if (!box) {
     if (holder) Destroy(holder.Get());
   } else {
-    BoxRewardPanel::Show(self->subStateMachine.Get(), *box, [holder] {
+    // The box was paid with the level; the panel shows it and may double it.
+    RewardPanel::SpawnPaid(ProgressBoxPack(*box), true, [holder] {
       if (holder) Destroy(holder.Get());
-    });
+    }, true, "x2Lobby", box->skin);
   }
   if (self->lobbyEffect_) self->lobbyEffect_->InitProgressBar();
   screen_tools::SetActive(self->blockRayCast.Get(), false);

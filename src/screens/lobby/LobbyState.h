@@ -31,7 +31,8 @@ struct BoxReward;
 //   SubCanvas/RefillEnergyState/Panel/GemButton, .../CloseButton
 //   SubCanvas/SelectHotelState/Panel/Hotels/Hotel<N>, .../CloseButton
 //   SubCanvas/NewHotelState/Panel/ContinueButton, SubCanvas/ComingSoonState/Panel/OkButton
-//   SubCanvas/BoxRewardState/Panel/ClaimButton               the progress box
+//   PopupCanvas/Popups/RewardPanel/Views/Opened/Panel/ClaimButton   a reward (the progress box)
+//   SubCanvas/DailyRewardState/Panel/ClaimButton, SubCanvas/FreeGemState/Panel/WatchButton
 //   SubCanvas/<screen>/Panel/OkButton                        closes a coming-soon screen
 //
 // The lobby between levels: the shown hotel's map, the play button with the next

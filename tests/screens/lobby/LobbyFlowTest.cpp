@@ -1,4 +1,5 @@
 #include "screens/lobby/LobbyWorld.h"
+#include "platform/KeyValueStorage.h"
 #include "screens/lobby/PopupHolder.h"
 #include "screens/lobby/WorldMapController.h"
 
@@ -8,6 +9,13 @@ namespace {
 class LobbyFlow : public LobbyWorld {
  protected:
   std::string PlayPanel(const std::string& child) { return std::string(kSub) + "PlayPanelState/Panel/" + child; }
+  static constexpr const char* kRewardClaim = "PopupCanvas/Popups/RewardPanel/Views/Opened/Panel/ClaimButton";
+  bool WaitForRewardPanel(double maxSeconds = 8) {
+    return RunUntil([&] {
+      GameObject* claim = Find(kRewardClaim);
+      return claim && claim->activeInHierarchy();
+    }, maxSeconds);
+  }
 };
 
 TEST_F(LobbyFlow, EarlyLevelsPlayStraightFromTheLobbyWithoutAHeart) {
@@ -133,14 +141,19 @@ TEST_F(LobbyFlow, EveryFifthLevelOpensAProgressBoxAfterTheReward) {
                            (disk.unlimitedHeartDuration - before.unlimitedHeartDuration);
   EXPECT_GT(gained, 0);
   EXPECT_EQ(SubState(), "");
-  ASSERT_TRUE(WaitForSub("BoxRewardState"));
+  ASSERT_TRUE(WaitForRewardPanel());
   EXPECT_EQ(TextAt(std::string(kLobby) + "ProgressBox/ProgressNumber"), "5/10");
   // The queue waits for the box.
   EXPECT_EQ(QueuePopupController::Instance()->Count(), 1);
-  ASSERT_TRUE(Press(std::string(kSub) + "BoxRewardState/Panel/ClaimButton"));
+  // Shown, not paid again.
+  const GameData shown = *data()->gameData;
+  ASSERT_TRUE(Press(kRewardClaim));
   RunReal(0.5);
   EXPECT_EQ(SubState(), "");
+  EXPECT_EQ(Find("PopupCanvas/Popups/RewardPanel"), nullptr);
   EXPECT_EQ(QueuePopupController::Instance()->Count(), 0);
+  EXPECT_EQ(OnDisk().coin, shown.coin);
+  EXPECT_EQ(OnDisk().gem, shown.gem);
 }
 
 TEST_F(LobbyFlow, LevelsBetweenBoxesOpenNoBox) {
@@ -193,7 +206,11 @@ TEST_F(LobbyFlow, TheSecondHotelOpensExactlyWhenTheFirstHotelsRequirementIsWon) 
     Boot();
     return HotelDataController::Instance()->GetHotelDataById(1)->requirement;
   }();
-  OpenLobby([&] { WinLevels(1, requirement - 1); });
+  OpenLobby([&] {
+    WinLevels(1, requirement - 1);
+    // Today's daily reward taken, so that only the hotel screens pop up.
+    engine->Storage().SetInt("last_reward_date", 99991231);
+  });
   RunReal(1.5);
   ASSERT_TRUE(Press(std::string(kLobby) + "HotelButton"));
   ASSERT_TRUE(WaitForSub("SelectHotelState"));
@@ -208,9 +225,8 @@ TEST_F(LobbyFlow, TheSecondHotelOpensExactlyWhenTheFirstHotelsRequirementIsWon) 
   // Winning the requirement level: the new hotel is announced and the lobby moves there.
   OpenLobby([&] { JustWon(1, requirement, 150); });
   // The tenth level brings the large box first; the announcement waits for it.
-  ASSERT_TRUE(WaitForSub("BoxRewardState"));
-  RunReal(1);
-  ASSERT_TRUE(Press(std::string(kSub) + "BoxRewardState/Panel/ClaimButton"));
+  ASSERT_TRUE(WaitForRewardPanel());
+  ASSERT_TRUE(Press(kRewardClaim));
   ASSERT_TRUE(WaitForSub("NewHotelState", 6));
   EXPECT_EQ(TextAt(std::string(kSub) + "NewHotelState/Panel/Name"), "Harbor Lights Hotel");
   ASSERT_TRUE(Press(std::string(kSub) + "NewHotelState/Panel/ContinueButton"));
@@ -233,17 +249,14 @@ TEST_F(LobbyFlow, TheSecondHotelOpensExactlyWhenTheFirstHotelsRequirementIsWon) 
 }
 
 TEST_F(LobbyFlow, ButtonsOfLaterScreensSayTheyAreComingSoon) {
+  // Every side screen has landed; none of them is a stand-in any more.
   OpenLobby([&] { WinLevels(1, 7); });
   RunReal(1.5);
-  const std::pair<const char*, const char*> buttons[] = {
-      {"SideColumn/FreeGemButton", "FreeGemState"}, {"SideColumn/RewardsButton", "DailyRewardState"}};
-  for (const auto& [button, state] : buttons) {
-    ASSERT_TRUE(Press(std::string(kLobby) + button)) << button;
-    ASSERT_TRUE(WaitForSub(state)) << button;
-    EXPECT_EQ(TextAt(std::string(kSub) + state + "/Panel/Soon"), "Coming soon!");
-    ASSERT_TRUE(Press(std::string(kSub) + state + "/Panel/OkButton"));
-    ASSERT_TRUE(RunUntil([&] { return SubState().empty(); }, 2)) << button;
-  }
+  ASSERT_TRUE(Press(std::string(kLobby) + "SideColumn/EventsButton"));
+  ASSERT_TRUE(WaitForSub("EventState"));
+  EXPECT_EQ(Find(std::string(kSub) + "EventState/Panel/Soon"), nullptr);
+  ASSERT_TRUE(Press(std::string(kSub) + "EventState/Panel/CloseButton"));
+  ASSERT_TRUE(RunUntil([&] { return SubState().empty(); }, 2));
 }
 
 TEST_F(LobbyFlow, TheMapShowsPassedCurrentAndLockedLevels) {

@@ -102,7 +102,10 @@ class UpgradePanel : public LobbyWorld {
 
   void OpenPanel() {
     if (HasFatalFailure()) return;
-    notices = engine->Scenes().GetActiveScene()->CreateObject("Notices")->AddComponent<PushNotificationController>();
+    // The boot scene brings the game's own controller; a bare lobby needs one.
+    notices = PushNotificationController::TryInstance();
+    if (!notices)
+      notices = engine->Scenes().GetActiveScene()->CreateObject("Notices")->AddComponent<PushNotificationController>();
     RunReal(1.5);
     ASSERT_TRUE(Press(std::string(kLobby) + "UpgradeButton"));
     ASSERT_TRUE(WaitForSub("UpgradePanelState"));
@@ -131,6 +134,14 @@ class UpgradePanel : public LobbyWorld {
     for (const auto& p : notices->PendingNotifications())
       if (p.id == id) return &p;
     return nullptr;
+  }
+
+  // The game's own reminders (hearts, daily) are pending too: count only the upgrades'.
+  std::size_t UpgradeNotices() {
+    std::size_t n = 0;
+    for (const auto& p : notices->PendingNotifications())
+      n += p.id == rules::kNoticeId || p.id >= rules::kOtherNoticeBase;
+    return n;
   }
 
   PushNotificationController* notices = nullptr;
@@ -293,8 +304,7 @@ TEST_F(UpgradePanel, EveryPendingUpgradeIsAnnouncedNotOnlyTheLast) {
   Select(kRoom);  // 5 minutes, started later
   AdvanceClock(10);
   ASSERT_TRUE(Buy());
-  const auto& pending = notices->PendingNotifications();
-  ASSERT_EQ(pending.size(), 3u);
+  ASSERT_EQ(UpgradeNotices(), 3u);
   // The next to finish has the usual id; the others their own.
   ASSERT_NE(Notice(rules::kNoticeId), nullptr);
   EXPECT_NE(Notice(rules::kNoticeId)->body.find("Linen Cupboard"), std::string::npos);
@@ -304,7 +314,7 @@ TEST_F(UpgradePanel, EveryPendingUpgradeIsAnnouncedNotOnlyTheLast) {
   // Finishing the first early hands its id on to the next.
   Select(kLinen);
   ASSERT_TRUE(Finish());
-  ASSERT_EQ(notices->PendingNotifications().size(), 2u);
+  ASSERT_EQ(UpgradeNotices(), 2u);
   ASSERT_NE(Notice(rules::kNoticeId), nullptr);
   EXPECT_NE(Notice(rules::kNoticeId)->body.find("Sunflower Room"), std::string::npos) << Notice(rules::kNoticeId)->body;
   EXPECT_NE(Notice(rules::kOtherNoticeBase + kGrill), nullptr);
