@@ -246,9 +246,9 @@ def write_level_templates():
     import json
     import os
     here = os.path.dirname(os.path.abspath(__file__))
-    spec = importlib.util.spec_from_file_location("make_menu_scene", os.path.join(here, "..", "make_menu_scene.py"))
-    lib = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(lib)
+    found = importlib.util.spec_from_file_location("make_menu_scene", os.path.join(here, "..", "make_menu_scene.py"))
+    lib = importlib.util.module_from_spec(found)
+    found.loader.exec_module(lib)
     scene = {"templates": {"ReputationConfirmEvent": confirm_popup(lib)}, "objects": []}
     out = os.path.join(lib.SCENES, "EventLevelScreens.json")
     with open(out, "w", encoding="utf-8") as f:
