@@ -240,7 +240,7 @@ def play_panel():
                           image("circle", [1, 0.93, 0.75, 1], True), button("BoostScript.OnClick"),
                           {"type": "BoostScript", "boostType": boost, "effect": path + "/Glow", "disabledSprite": "🔒",
                            "selectedSprite": "circle", "defaultSprite": "circle", "buyBoostPanel": "BuyBoostPanel",
-                           "messagePopup": "MessagePopup"}], [
+                           "messagePopup": "MessagePopup", "boostTutorial": "BoosterTutorial"}], [
             obj("Stock", [rt([0.5, 0], [0.5, 0], [0.5, 0.5], (0, 4), (70, 30)), image("roundrect", INK)],
                 [obj("Text", [stretch(), text("x0", 20, WHITE, True)])]),
             icon("Icon", emoji, (0, 10), 58),

@@ -1,6 +1,7 @@
 #include "GameServer.h"
 
 #include "AccountRoutes.h"
+#include "AdRoutes.h"
 
 #include <httplib.h>
 
@@ -334,6 +335,7 @@ void GameServer::Routes() {
     events_.Add({RequestId(req), 0, "camp_update", {}, {}, 0, req.body, Now()});
     Reply(res, 200, {{"code", 0}});
   });
+  RegisterAdRoutes(s, storage_, events_, config_.adCreativesDir);
 }
 
 }  // namespace hotel::server

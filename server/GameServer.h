@@ -25,6 +25,7 @@ struct ServerConfig {
   int threads = 32;
   std::size_t maxBodyBytes = 1 << 20;
   bool logRequests = true;
+  std::string adCreativesDir = "hotel-server-data/ad_creatives";  // videos and pictures of the ad routes
 };
 
 // The game's HTTP API over a storage back end. Every handler answers JSON; a request it

@@ -26,6 +26,7 @@ constexpr const char* kUsage =
     "usage: hotel-server COMMAND [options]\n"
     "  serve [--port N] [--host ADDR] [--data DIR] [--database URL] [--key-file FILE]\n"
     "        [--token-seconds N] [--threads N] [--app-id ID] [--quiet]\n"
+    "        [--ad-creatives DIR]       the ad videos and pictures (default DATA/ad_creatives)\n"
     "  config set KEY FILE|VALUE     a remote configuration value (a file's text, or the value itself)\n"
     "  config unset KEY\n"
     "  config list\n"
@@ -43,7 +44,7 @@ struct Options {
 const std::map<std::string, bool> kFlags = {  // name -> takes a value
     {"--port", true},    {"--host", true},   {"--data", true},   {"--database", true}, {"--key-file", true},
     {"--token-seconds", true}, {"--threads", true}, {"--app-id", true}, {"--uses", true}, {"--until", true},
-    {"--type", true},    {"--quiet", false}};
+    {"--type", true},    {"--quiet", false}, {"--ad-creatives", true}};
 
 std::optional<Options> Parse(const std::vector<std::string>& args, std::string* error) {
   Options o;
@@ -157,6 +158,10 @@ int Serve(const Options& o) {
   if (o.flags.count("--host")) config.host = o.flags.at("--host");
   if (o.flags.count("--app-id")) config.appId = o.flags.at("--app-id");
   config.logRequests = !o.flags.count("--quiet");
+  // The ad routes' videos and pictures: --ad-creatives, $HOTEL_AD_CREATIVES, else in the data folder.
+  if (o.flags.count("--ad-creatives")) config.adCreativesDir = o.flags.at("--ad-creatives");
+  else if (const char* dir = std::getenv("HOTEL_AD_CREATIVES"); dir && *dir) config.adCreativesDir = dir;
+  else config.adCreativesDir = (std::filesystem::path(DataDir(o)) / "ad_creatives").string();
 
   // Signals are taken by one thread that stops the server; the others never see them.
   sigset_t stopSignals;

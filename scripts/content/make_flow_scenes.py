@@ -72,6 +72,8 @@ def boot():
         if name != "Events":
             c["keepAcrossScenes"] = True
         children.append({"name": name, "components": [c]})
+        if name == "Events":
+            children[-1]["components"].append({"type": "TutorialEventList"})
     return {"objects": [
         {"name": "MessageManager", "components": [{"type": "MessageManager"}]},
         {"name": "Controllers",

@@ -21,6 +21,8 @@ void RegisterAllComponents() {
   RegisterServiceComponents(r);
   RegisterPresentationComponents(r);
   RegisterEventsComponents(r);
+  RegisterTutorialComponents(r);
+  RegisterAdsComponents(r);
   RegisterSettingsComponents(r);
   RegisterAccountComponents(r);
   RegisterUpgradeComponents(r);

@@ -10,6 +10,8 @@
 #include "screens/upgrade/UpgradeComponents.h"
 #include "presentation/PresentationComponents.h"
 #include "screens/events/EventsComponents.h"
+#include "tutorials/TutorialComponents.h"
+#include "screens/ads/AdsComponents.h"
 #include "screens/settings/SettingsComponents.h"
 #include "screens/account/AccountComponents.h"
 

@@ -15,6 +15,8 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiInput.h"
+#include "platform/video/MoviePicture.h"
+#include "render/MovieTexture.h"
 #include "render/TextCache.h"
 
 namespace hotel {
@@ -136,6 +138,7 @@ void Renderer::DrawUiElement(const UiElement& e, float unit) {
     tint[3] *= e.alpha;
     DrawUiImage(*image, rect, ToRgba8(Times(image->color, tint)));
   }
+  if (auto* movie = o.GetComponent<MoviePicture>(); movie && movie->enabled()) DrawMoviePicture(sdl_, *movie, rect, e.alpha);
   const auto* text = o.GetComponent<Text>();
   if (text && text->enabled()) DrawUiText(*text, rect, unit, e.alpha);
   if (const auto* field = o.GetComponent<InputField>(); field && field->enabled() && !text)

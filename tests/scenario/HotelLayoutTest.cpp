@@ -29,6 +29,7 @@
 #include "platform/selection/SelectionInput.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiInput.h"
+#include "tutorials/TutorialEvents.h"
 
 namespace hotel::app {
 namespace {
@@ -161,6 +162,7 @@ TEST_P(HotelLayout, EveryMachineIsOnScreenTappableAndReachable) {
   LevelRunner runner(o);
   std::string error;
   ASSERT_TRUE(runner.Setup(&error)) << error;
+  CompleteAllTutorialEvents();  // a player past the tutorials: their dialogs would cover the level
   LayoutCheck check;
   runner.Play(&check);
   Log::SetSink(quiet);

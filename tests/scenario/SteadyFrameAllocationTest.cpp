@@ -23,6 +23,7 @@
 #include "platform/Engine.h"
 #include "platform/Time.h"
 #include "support/AllocationCounter.h"
+#include "tutorials/TutorialEvents.h"
 
 namespace hotel::app {
 namespace {
@@ -100,6 +101,7 @@ TEST_P(SteadyFrames, AllocateNothing) {
   LevelRunner runner(o);
   std::string error;
   ASSERT_TRUE(runner.Setup(&error)) << error;
+  CompleteAllTutorialEvents();  // a player past the tutorials: their dialogs would cover the level
   CountingPlayer player(MakeBot("expert", 1), 40000);
   MessageManager::observer = [&player](const Message&) { ++player.messages; };
   runner.Play(&player);

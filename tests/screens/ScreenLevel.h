@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/common/LevelRunner.h"
+#include "tutorials/TutorialEvents.h"
 #include "core/GameController.h"
 #include "core/MessageManager.h"
 #include "data/DataController.h"
@@ -113,6 +114,7 @@ class ScreenLevel : public ::testing::Test {
     runner = std::make_unique<app::LevelRunner>(o);
     std::string error;
     ASSERT_TRUE(runner->Setup(&error)) << error;
+    CompleteAllTutorialEvents();  // a player past the tutorials: these tests are about the screens
     MessageManager::observer = [this](const Message& m) { heard.push_back(m.type); };
   }
 

@@ -23,6 +23,9 @@
 #include "render/RunWindow.h"
 #include "screens/level/ScreenServices.h"
 #include "screens/upgrade/UpgradeRules.h"
+#include "platform/KeyValueStorage.h"
+#include "screens/rewards/DailyRewardController.h"
+#include "screens/rewards/RewardCalendar.h"
 
 namespace {
 
@@ -96,6 +99,8 @@ int main(int argc, char** argv) {
 
   data->gameData->coin = 1250;
   data->gameData->gem = 45;
+  // Today's daily reward taken: its pop-up would cover the screen pictured.
+  engine.Storage().SetInt(DailyRewardController::kLastDateKey, reward_calendar::DateKey(reward_calendar::LocalNow()));
   std::vector<Press> presses;
   const double after = 3;
   const std::string upgrade = "LobbyCanvas/LobbyStates/LobbyState/UpgradeButton";

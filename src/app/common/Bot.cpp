@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/common/TutorialTaps.h"
 #include "core/GameController.h"
 #include "data/LevelRules.h"
 #include "gameplay/AssistantCharacter.h"
@@ -239,6 +240,7 @@ class PlanningBot : public Player {
   void OnFrame(LevelRunner& runner) override {
     if (--wait_ > 0) return;
     wait_ = std::max(1, rng_.Range(reactionFrames_ / 2, reactionFrames_ * 3 / 2 + 1));
+    if (TapTutorialStep(runner)) return;
     View v = View::Look(runner.engine(), sight_);
     if (!v.factory || !v.assistant) return;
     ServeReception(runner, v);

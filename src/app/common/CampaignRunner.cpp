@@ -8,6 +8,7 @@
 
 #include "app/common/Bot.h"
 #include "app/common/CampaignUpgrades.h"
+#include "screens/rewards/DailyRewardController.h"
 #include "app/common/LevelDriver.h"
 #include "app/common/LevelRunner.h"
 #include "core/GameController.h"
@@ -237,7 +238,7 @@ bool RunCampaign(const SimOptions& options, std::ostream& out, std::string* erro
   double jumped = 0;  // virtual seconds skipped while waiting for hearts
   auto now = [&] { return Time::realtimeSinceStartup() + jumped; };
 
-  int won = 0, lost = 0, heartsSpent = 0;
+  int won = 0, lost = 0, heartsSpent = 0, dailyRewards = 0, dailyRewardDate = 0;
   int hearts = -1;  // as last seen
   Ref<GameController> session, reported;
   double lastProgress = 0;
@@ -342,6 +343,17 @@ bool RunCampaign(const SimOptions& options, std::ostream& out, std::string* erro
       b->Press();
       continue;
     }
+    // A day's reward not yet taken: a player opens it from the side column before playing.
+    // Once a day at most, so a reward that does not open cannot hold the campaign.
+    const DateTime today = WallClock::LocalNow();
+    const int date = today.year * 10000 + today.month * 100 + today.day;
+    if (date != dailyRewardDate && DailyRewardController::ShouldOpenDailyReward())
+      if (Button* b = FindButton(engine.Scenes().Find(kLobby), {"RewardsButton"})) {
+        b->Press();
+        dailyRewardDate = date;
+        ++dailyRewards;
+        continue;
+      }
     // The shown hotel is finished: its play button does nothing, the hotel list leads on.
     auto* levels = LevelDataController::TryInstance();
     const bool hotelDone = levels && levels->currentLevel &&
@@ -359,6 +371,7 @@ bool RunCampaign(const SimOptions& options, std::ostream& out, std::string* erro
                                  {"levelsWon", won},
                                  {"losses", lost},
                                  {"heartsSpent", heartsSpent},
+                                 {"dailyRewardsOpened", dailyRewards},
                                  {"virtualDays", std::round(now() / kDay * 100) / 100},
                                  {"coins", data ? data->Coin() : 0},
                                  {"gems", data ? data->Gem() : 0}};

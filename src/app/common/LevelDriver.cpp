@@ -1,6 +1,7 @@
 #include "app/common/LevelDriver.h"
 
 #include "app/common/LevelRunner.h"
+#include "app/common/TutorialTaps.h"
 #include "core/GameController.h"
 
 namespace hotel::app {
@@ -37,6 +38,7 @@ void LevelDriver::OnInput() {
   if (!owned_ && make_) owned_ = make_();
   Player* player = CurrentPlayer();
   if (player) player->OnAnyFrame(runner_);
+  if (player) CloseUnansweredTutorial(runner_, *player);
   if (!s) return;
   using Phase = GameController::Phase;
   // The level starts the way the game starts it: the target screen closes and the HUD's

@@ -43,6 +43,8 @@ class Player {
   virtual bool AnswerSecondChance(LevelRunner& runner) { return false; }
   // Called once per frame whatever shows (splash, lobby, a level's end screens).
   virtual void OnAnyFrame(LevelRunner& runner) {}
+  // A press for this screen is still to come (a tutorial step it means to answer).
+  virtual bool WillAnswer(const std::string& screen) const { return false; }
 };
 
 class LevelDriver;

@@ -62,4 +62,8 @@ void ScriptPlayer::OnAnyFrame(LevelRunner& runner) {
   }
 }
 
+bool ScriptPlayer::WillAnswer(const std::string& screen) const {
+  return std::any_of(presses_.begin(), presses_.end(), [&](const ScriptAction& a) { return a.onScreen == screen; });
+}
+
 }  // namespace hotel::app

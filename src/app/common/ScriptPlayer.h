@@ -15,6 +15,7 @@ class ScriptPlayer : public Player {
   bool AnswerSecondChance(LevelRunner& runner) override;
   // Presses for other screens and scenes ("WinState", "Splash"), once each, in order.
   void OnAnyFrame(LevelRunner& runner) override;
+  bool WillAnswer(const std::string& screen) const override;
   // Taps that named nothing tappable (for the simulator's warnings).
   int missedTaps() const { return missed_; }
   // Tap targets the level did not have at all (item ids, object names): script errors.

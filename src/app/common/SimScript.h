@@ -32,6 +32,10 @@ inline constexpr const char* kScriptScreens[] = {
     "EventEndState",
     "EventNoticeState",
     "EventTutorialState",
+    // The tutorial steps a script can answer.
+    "TutWelcome", "TutCheckIn", "TutRoom", "TutWater", "TutServe", "TutCheckOut", "TutLinen", "TutClean",
+    "TutDirtyStart", "TutDirtyRoom", "TutOrder", "TutHands", "TutCondition", "TutBoost", "TutFreeBoost",
+    "TutSecondChance",
 };
 // The most actions a script holds.
 inline constexpr std::size_t kMaxScriptActions = 100000;

@@ -18,6 +18,7 @@
 #include "screens/lobby/NoCoinPanel.h"
 #include "services/APIController.h"
 #include "services/AnalyticsController.h"
+#include "tutorials/TutorialKeys.h"
 
 namespace hotel {
 namespace {
@@ -96,10 +97,10 @@ void UpgradePanelState::OnEnter() {
     UpgradeElement* chosen = nullptr;
     if (due) {
       chosen = SelectElementWithId(due->first);
-      const int key = upgrade_rules::TutorialKey(due->first, due->second);
       auto* data = DataController::TryInstance();
-      if (chosen && data && data->gameData && !data->HasTutorial(key)) {
-        data->AddTutorialAndSave(key);
+      // Older saves hold the key in its first form; the shared rule reads both.
+      if (chosen && data && data->gameData && !tutorial_keys::HasUpgradeTutorial(*data, due->first, due->second)) {
+        tutorial_keys::MarkUpgradeTutorial(*data, due->first, due->second);
         if (Template* tutorial = upgradeTutorialPrefab.Get()) tutorial->Instantiate(&gameObject(), {});
       }
     }

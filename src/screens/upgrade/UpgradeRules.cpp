@@ -10,6 +10,7 @@
 #include "platform/DateTime.h"
 #include "platform/Localization.h"
 #include "services/PushNotificationController.h"
+#include "tutorials/TutorialKeys.h"
 
 namespace hotel::upgrade_rules {
 namespace {
@@ -188,13 +189,13 @@ void RescheduleNotices(double now) {
   const std::string body = Localization::Get("noti_des_2", "Your {0} upgrade is ready. Come and see it!");
   for (std::size_t i = 0; i < due.size(); ++i) {
     const int id = i == 0 ? kNoticeId : kOtherNoticeBase + due[i].id;
-    notices->SendNotification(title, Localization::Format(body, {due[i].name}),
+    notices->SendNotification(title, Localization::Format(body, {Localization::Translate(due[i].name)}),
                               WallClock::LocalNow().AddSeconds(due[i].left), "2_Complete_upgrade", kNoticeId, false, id,
                               "news_channel2", "icon_small", "icon_big");
   }
 }
 
-int TutorialKey(int itemId, int targetLevel) { return 900000 + itemId * 10 + std::clamp(targetLevel, 0, 9); }
+int TutorialKey(int itemId, int targetLevel) { return tutorial_keys::Upgrade(itemId, targetLevel); }
 
 std::vector<float> Values(const std::vector<int>& v) { return {v.begin(), v.end()}; }
 

@@ -1,3 +1,4 @@
+#include "tutorials/TutorialEvents.h"
 #include "screens/lobby/LobbyWorld.h"
 #include "platform/KeyValueStorage.h"
 #include "screens/lobby/PopupHolder.h"
@@ -29,7 +30,10 @@ TEST_F(LobbyFlow, EarlyLevelsPlayStraightFromTheLobbyWithoutAHeart) {
 }
 
 TEST_F(LobbyFlow, ThePlayPanelTakesAHeartAndLoadsTheLevel) {
-  OpenLobby([&] { WinLevels(1, 6); });
+  OpenLobby([&] {
+    WinLevels(1, 6);
+    CompleteAllTutorialEvents();  // the boost tutorial would hold the play button
+  });
   RunReal(1.5);
   ASSERT_TRUE(Press(std::string(kLobby) + "PlayButton"));
   ASSERT_TRUE(WaitForSub("PlayPanelState"));
@@ -71,7 +75,10 @@ TEST_F(LobbyFlow, ALevelStartedWithoutAHeartIsRefusedWithTheRefillPanel) {
 }
 
 TEST_F(LobbyFlow, ABoostPickedOnThePlayPanelGoesWithTheLevel) {
-  OpenLobby([&] { WinLevels(1, 8); });
+  OpenLobby([&] {
+    WinLevels(1, 8);
+    CompleteAllTutorialEvents();  // the boost tutorial would hold the play button
+  });
   RunReal(1.5);
   ASSERT_TRUE(Press(std::string(kLobby) + "PlayButton"));
   ASSERT_TRUE(WaitForSub("PlayPanelState"));
