@@ -12,6 +12,7 @@
 #include "events/IEventController.h"
 #include "platform/Component.h"
 #include "platform/Record.h"
+#include "tutorials/TutorialKeys.h"
 
 namespace hotel {
 
@@ -49,8 +50,9 @@ class ReputationEvent : public Component, public IEventController, public IMessa
   static constexpr int kFirstEventId = CORE_EVENT_ID * 100;  // + hotel id
   static constexpr const char* LATEST_LOGIN = "Latest_login";
   static constexpr int kWinsPerStar = 5;
-  static constexpr int kFirstNoticeMarker = 300001;
-  static constexpr int kFirstTutorialMarker = 300002;
+  // The save's tutorial marks of the first notice and the first event tutorial.
+  static constexpr int kFirstNoticeMarker = tutorial_keys::kReputationNotice;
+  static constexpr int kFirstTutorialMarker = tutorial_keys::kReputationTutorial;
   static constexpr int kNoEvent = 1073741823;  // levels left when a hotel has no event
   static constexpr int kNoticeLevelsAhead = 10;
 
