@@ -149,14 +149,19 @@ int main(int argc, char** argv) {
       after = 3.8;
     }
   } else if (shot == "streak-warning") {
-    // Into level 1_9 through the play panel, then pause, quit, and confirm the quit.
-    Win(1, 8);
+    // Into level 1_6 (a level without a rule to explain), then pause, quit, and confirm the quit.
+    Win(1, 5);
     list.push_back(Event(6, 1, {1}, 5));
+    // Every tutorial seen, so the picture shows the warning alone.
     data->gameData->tutorialsData.insert(data->gameData->tutorialsData.end(), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    for (int id = 800000; id < 800999; ++id) data->gameData->tutorialsData.push_back(id);
+    for (int item = 1000; item < 4000; ++item) data->gameData->tutorialsData.push_back(200000000 + item);
     const std::string level = "LevelCanvas/MainStates/";
-    presses = {{1.5, "SubCanvas/EventState/Panel/CloseButton"},  {3, "LobbyCanvas/LobbyStates/LobbyState/PlayButton"},
-               {4, "SubCanvas/PlayPanelState/Panel/PlayButton"}, {12, level + "PlayState/Pause"},
-               {13, level + "PauseState/Panel/QuitButton"},      {14, level + "QuitState/Panel/ConfirmButton"}};
+    presses = {{1.5, "SubCanvas/EventState/Panel/CloseButton"},
+               {3, "LobbyCanvas/LobbyStates/LobbyState/PlayButton"},
+               {12, level + "PlayState/Pause"},
+               {13, level + "PauseState/Panel/QuitButton"},
+               {14, level + "QuitState/Panel/ConfirmButton"}};
     after = 15;
   } else {
     std::fprintf(stderr, "unknown shot '%s'\n", shot.c_str());
