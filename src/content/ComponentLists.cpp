@@ -20,6 +20,7 @@ void RegisterAllComponents() {
   RegisterLobbyComponents(r);
   RegisterServiceComponents(r);
   RegisterPresentationComponents(r);
+  RegisterEventsComponents(r);
   RegisterTutorialComponents(r);
   RegisterAdsComponents(r);
   RegisterSettingsComponents(r);

@@ -9,6 +9,7 @@
 #include "services/ServiceComponents.h"
 #include "screens/upgrade/UpgradeComponents.h"
 #include "presentation/PresentationComponents.h"
+#include "screens/events/EventsComponents.h"
 #include "tutorials/TutorialComponents.h"
 #include "screens/ads/AdsComponents.h"
 #include "screens/settings/SettingsComponents.h"

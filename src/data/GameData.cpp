@@ -33,6 +33,17 @@ int GameData::GetTotalLevel() const {
   return static_cast<int>(std::count_if(levels.begin(), levels.end(), [](const LevelState& s) { return s.level > 0; }));
 }
 
+EventProgress EventProgress::Open(std::int32_t eventId, std::int32_t startProgress, std::int32_t lifeTimeHours,
+                                  double spawn) {
+  EventProgress e;
+  e.id = eventId;
+  e.progress = startProgress;
+  // Hours from a table are clamped so the seconds fit.
+  e.lifeTime = std::clamp(lifeTimeHours, 0, INT32_MAX / 3600) * 3600;
+  e.firstSpawn = spawn;
+  return e;
+}
+
 std::vector<std::string> GameData::ImpossibleValues() const {
   std::vector<std::string> out;
   auto check = [&](bool ok, const std::string& path) {
@@ -68,9 +79,12 @@ std::vector<std::string> GameData::ImpossibleValues() const {
 namespace hotel {
 
 bool GameData::MayBeAbsent(const std::string& path) {
-  // Paths without their indices ("items[].level"). None yet: every field of today's
-  // records was in the first saves.
-  static const std::vector<std::string> addedLater = {};
+  // Paths without their indices ("items[].level").
+  static const std::vector<std::string> addedLater = {
+      // Timed events.
+      "eventProgresses[].progress", "eventProgresses[].milestone", "eventProgresses[].rewardProgress",
+      "eventProgresses[].lifeTime", "eventProgresses[].firstSpawn", "eventProgresses[].isDone",
+  };
   std::string plain;
   plain.reserve(path.size());
   for (std::size_t i = 0; i < path.size(); ++i) {

@@ -34,10 +34,21 @@ struct BoostState {
   HOTEL_FIELDS(id, quantity, firstTime)
 };
 
-// Progress of one timed event. The event framework adds its fields.
+// Progress of one timed event (the event framework's record; its id's last two decimal
+// digits are the hotel).
 struct EventProgress {
   std::int32_t id = 0;
-  HOTEL_FIELDS(id)
+  // Timed events: every field below was added after the first saves.
+  std::int32_t progress = 0;               // the event's counter (reputation: wins in a row)
+  std::int32_t milestone = 0;              // milestones reached
+  std::vector<std::int32_t> rewardProgress = {};  // milestones whose reward is collected
+  std::int32_t lifeTime = 0;               // seconds
+  double firstSpawn = 0;                   // local wall-clock seconds since 2000
+  bool isDone = false;
+  HOTEL_FIELDS(id, progress, milestone, rewardProgress, lifeTime, firstSpawn, isDone)
+
+  // A new record; `lifeTimeHours` in hours, as the unlock tables give it.
+  static EventProgress Open(std::int32_t eventId, std::int32_t startProgress, std::int32_t lifeTimeHours, double spawn);
 };
 
 // The player's save.

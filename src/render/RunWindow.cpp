@@ -12,6 +12,7 @@
 #include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/QuestionPause.h"
+#include "platform/ShareSheet.h"
 #include "render/Renderer.h"
 #include "render/Screenshot.h"
 #include "render/TextCache.h"
@@ -76,6 +77,9 @@ int RunWindow(Engine& engine, const WindowOptions& options) {
     DrawPhase* phase = engine.GetSystem<DrawPhase>();
     if (!phase) phase = engine.AddSystem<DrawPhase>();
     phase->Attach(&renderer, &engine);
+    // Shares read the frame just drawn (the game asks at the end of a frame, before it is shown).
+    ShareSheet::Installed() = {[r = window->renderer()](const std::filesystem::path& f) { return SaveScreenshot(r, f); },
+                               [](const std::string& t) { return SDL_SetClipboardText(t.c_str()) == 0; }};
     const std::filesystem::path pictures =
         options.picturesFolder.empty() ? ScreenshotFolder(engine.Options().dataDir) : options.picturesFolder;
 
@@ -118,6 +122,7 @@ int RunWindow(Engine& engine, const WindowOptions& options) {
       const double all = frameCpu / static_cast<double>(frames) * 1e6;
       std::fprintf(stderr, "profile: %ld frames, CPU per frame: logic %.0f us, drawing %.0f us\n", frames, all - draw, draw);
     }
+    ShareSheet::Installed() = {};
     phase->Attach(nullptr, nullptr);
   }
   window.reset();

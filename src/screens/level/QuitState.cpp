@@ -7,6 +7,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ScreenStateMachine.h"
 #include "platform/ui/Text.h"
+#include "screens/events/ReputationConfirmEvent.h"
 #include "screens/level/ScreenServices.h"
 #include "screens/level/ScreenTools.h"
 
@@ -25,10 +26,9 @@ void QuitState::OnEnter() {
 }
 
 void QuitState::ClickConfirm() {
-  // The reputation event's confirmation comes with the event framework; until then
-  // no event runs, so giving up needs no second question.
   if (IsDisappearing()) return;
-  Quit();
+  ReputationConfirmEvent::AskThen(gameObject(), reputationConfirmEvent.Get(),
+                                  [self = Ref<QuitState>(this)] { if (self) self->Quit(); });
 }
 
 void QuitState::Quit() {

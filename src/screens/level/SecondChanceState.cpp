@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ScreenStateMachine.h"
 #include "platform/ui/Text.h"
+#include "screens/events/ReputationConfirmEvent.h"
 #include "screens/level/PlayState.h"
 #include "screens/level/ScreenServices.h"
 #include "screens/level/ScreenTools.h"
@@ -141,11 +142,11 @@ void SecondChanceState::ActiveSecondChance(bool isAdsReward) {
 }
 
 void SecondChanceState::OnClickClose() {
-  // The reputation event's confirmation comes with the event framework; until then
-  // declining needs no second question.
   if (answered_) return;
   answered_ = true;
-  Leave(true);
+  ReputationConfirmEvent::AskThen(
+      gameObject(), reputationConfirm.Get(), [self = Ref<SecondChanceState>(this)] { if (self) self->Leave(true); },
+      [self = Ref<SecondChanceState>(this)] { if (self) self->answered_ = false; });
 }
 
 void SecondChanceState::Leave(bool declined) {

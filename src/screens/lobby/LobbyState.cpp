@@ -8,6 +8,7 @@
 #include "data/HotelDataController.h"
 #include "data/LevelDataController.h"
 #include "data/Utils.h"
+#include "events/EventsController.h"
 #include "platform/Analytics.h"
 #include "platform/DateTime.h"
 #include "platform/Engine.h"
@@ -379,7 +380,10 @@ Routine LobbyState::PopupSequence(Ref<LobbyState> self) {
   co_await WaitRealtime(RealSeconds(kStepSeconds));
   if (!self) co_return;
   DailyRewardController::SpawnIfDue();
-  // Invitations and timed events join here when they exist.
+  co_await WaitRealtime(RealSeconds(kStepSeconds));
+  if (!self) co_return;
+  if (auto* events = EventsController::TryInstance()) events->SetUpFromLobby();
+  // Invitations join here when they exist.
 }
 
 GameObject* LobbyState::SpawnPopupHolder(std::function<void()> onStart) {

@@ -256,17 +256,14 @@ TEST_F(LobbyFlow, TheSecondHotelOpensExactlyWhenTheFirstHotelsRequirementIsWon) 
 }
 
 TEST_F(LobbyFlow, ButtonsOfLaterScreensSayTheyAreComingSoon) {
+  // Every side screen has landed; none of them is a stand-in any more.
   OpenLobby([&] { WinLevels(1, 7); });
   RunReal(1.5);
-  const std::pair<const char*, const char*> buttons[] = {
-      {"SideColumn/EventsButton", "EventState"}};
-  for (const auto& [button, state] : buttons) {
-    ASSERT_TRUE(Press(std::string(kLobby) + button)) << button;
-    ASSERT_TRUE(WaitForSub(state)) << button;
-    EXPECT_EQ(TextAt(std::string(kSub) + state + "/Panel/Soon"), "Coming soon!");
-    ASSERT_TRUE(Press(std::string(kSub) + state + "/Panel/OkButton"));
-    ASSERT_TRUE(RunUntil([&] { return SubState().empty(); }, 2)) << button;
-  }
+  ASSERT_TRUE(Press(std::string(kLobby) + "SideColumn/EventsButton"));
+  ASSERT_TRUE(WaitForSub("EventState"));
+  EXPECT_EQ(Find(std::string(kSub) + "EventState/Panel/Soon"), nullptr);
+  ASSERT_TRUE(Press(std::string(kSub) + "EventState/Panel/CloseButton"));
+  ASSERT_TRUE(RunUntil([&] { return SubState().empty(); }, 2));
 }
 
 TEST_F(LobbyFlow, TheMapShowsPassedCurrentAndLockedLevels) {
