@@ -11,7 +11,7 @@
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/ITriggerListener.h"
 #include "platform/physics/PolygonCollider2D.h"
-#include "support/EngineFixture.h"
+#include "support/World.h"
 
 namespace hotel::test {
 namespace {
@@ -39,7 +39,7 @@ class Walker : public Component {
   void Update() override { transform().localPosition.x += speed * Time::deltaTime(); }
 };
 
-class Physics2DTest : public EngineFixture {
+class Physics2DTest : public WorldTest {
  protected:
   TriggerLog* Listen(GameObject* o) {
     auto* l = o->AddComponent<TriggerLog>();
