@@ -14,7 +14,9 @@ python3 - "$dir/assets/LevelsData/level_3_20.json" <<'PY'
 import json, sys
 path = sys.argv[1]
 level = json.load(open(path))
-guest = dict(level["customers"][0], appearDelay=0.05, totalOrder=0)
+# Straight to the check-in line, no orders: all 60 stand in it from about 3 s on.
+guest = dict(level["customers"][0], appearDelay=0.05, totalOrder=0, preCheckIn=0, preOrder=0, preCheckOut=0,
+             postOrder=0)
 level.update(customers=[guest] * 60, maxQueueCount=60, limitTime=600)
 json.dump(level, open(path, "w"))
 PY
