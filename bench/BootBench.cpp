@@ -3,6 +3,11 @@
 // level scene built from its files.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -51,6 +56,29 @@ void StartLevel(benchmark::State& state, const fs::path& assets) {
   }
   Log::SetSink(sink);
 }
+
+// A fresh simulator process that only prints its usage: what loading the program and its
+// libraries costs before any game code runs (the simulator beside this benchmark).
+void BM_SimProcessStart(benchmark::State& state) {
+  const fs::path sim = fs::read_symlink("/proc/self/exe").parent_path() / "hotel-sim";
+  const std::string path = sim.string();
+  char help[] = "--help";
+  char* argv[] = {const_cast<char*>(path.c_str()), help, nullptr};
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  for (auto _ : state) {
+    pid_t pid = 0;
+    int status = 0;
+    if (posix_spawn(&pid, argv[0], &quiet, nullptr, argv, environ) != 0 || waitpid(pid, &status, 0) != pid ||
+        !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("hotel-sim --help did not run");
+      break;
+    }
+  }
+  posix_spawn_file_actions_destroy(&quiet);
+}
+BENCHMARK(BM_SimProcessStart)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StartToFirstFrameMeshBuilt(benchmark::State& state) { StartLevel(state, AssetsWithoutBakes()); }
 BENCHMARK(BM_StartToFirstFrameMeshBuilt)->ArgName("hotel")->DenseRange(1, 3)->Unit(benchmark::kMillisecond);

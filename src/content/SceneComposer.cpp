@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <exception>
+#include <utility>
 
 namespace hotel {
 namespace {
@@ -122,12 +123,13 @@ Json SceneComposer::ComposeChecked(const std::string& name, const TextSource& lo
     chain.push_back(std::move(doc));
   }
   Json composed = {{"templates", Json::object()}, {"objects", Json::array()}};
+  // Each file's parts are moved into the composition, not copied: the chain is dropped after.
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    const Json& doc = *it;
+    Json& doc = *it;
     if (auto t = doc.find("templates"); t != doc.end() && t->is_object())
-      for (auto& [k, v] : t->items()) composed["templates"][k] = v;
+      for (auto& [k, v] : t->items()) composed["templates"][k] = std::move(v);
     if (auto o = doc.find("objects"); o != doc.end() && o->is_array())
-      for (auto& v : *o) composed["objects"].push_back(v);
+      for (auto& v : *o) composed["objects"].push_back(std::move(v));
     if (auto ov = doc.find("overrides"); ov != doc.end() && ov->is_object())
       for (auto& [path, change] : ov->items()) {
         Json* target = FindByPath(composed["objects"], path);

@@ -27,9 +27,11 @@ struct ComposedScene {
 };
 
 std::mutex composedMutex;
+// Never destroyed: freeing the composed trees at exit took a short level's process longer
+// than its first frame.
 std::map<std::string, ComposedScene>& Composed() {
-  static std::map<std::string, ComposedScene> composed;
-  return composed;
+  static auto* composed = new std::map<std::string, ComposedScene>;
+  return *composed;
 }
 
 }  // namespace

@@ -197,7 +197,17 @@ void AssistantCharacter::AddCommand(CommandPtr command) {
   const int size = static_cast<int>(commands.size());
   if (size == 0 || !command || commands[static_cast<std::size_t>(lastIndex)]) return;
   commands[static_cast<std::size_t>(lastIndex)] = std::move(command);
+  int counter = 0;
+  if (activeCommand && activeCommand->tag) {
+    activeCommand->tag->ShowTag(1);
+    counter = 1;
+  }
+  RenumberStoredTags(counter);
+  lastIndex = (lastIndex + 1) % size;
+}
 
+void AssistantCharacter::RenumberStoredTags(int counter) {
+  const int size = static_cast<int>(commands.size());
   auto forEachStored = [&](auto&& fn) {
     for (int k = 0; k < size; ++k) {
       const auto& c = commands[static_cast<std::size_t>((firstIndex + k) % size)];
@@ -207,15 +217,9 @@ void AssistantCharacter::AddCommand(CommandPtr command) {
   forEachStored([](Command& c) {
     if (c.tag) c.tag->ResetTag();
   });
-  int counter = 0;
-  if (activeCommand && activeCommand->tag) {
-    activeCommand->tag->ShowTag(1);
-    counter = 1;
-  }
   forEachStored([&](Command& c) {
     if (c.tag) c.tag->ShowTag(++counter);
   });
-  lastIndex = (lastIndex + 1) % size;
 }
 
 bool AssistantCharacter::CanPopCommand() {
@@ -226,19 +230,7 @@ CommandPtr AssistantCharacter::PopCommand() {
   const int size = static_cast<int>(commands.size());
   if (size == 0 || !commands[static_cast<std::size_t>(firstIndex)]) return nullptr;
   if (activeCommand && activeCommand->tag) activeCommand->tag->HideTag();
-  auto forEachStored = [&](auto&& fn) {
-    for (int k = 0; k < size; ++k) {
-      const auto& c = commands[static_cast<std::size_t>((firstIndex + k) % size)];
-      if (c) fn(*c);
-    }
-  };
-  forEachStored([](Command& c) {
-    if (c.tag) c.tag->ResetTag();
-  });
-  int counter = 0;
-  forEachStored([&](Command& c) {
-    if (c.tag) c.tag->ShowTag(++counter);
-  });
+  RenumberStoredTags(0);
   CommandPtr popped = std::move(commands[static_cast<std::size_t>(firstIndex)]);
   commands[static_cast<std::size_t>(firstIndex)] = nullptr;
   firstIndex = (firstIndex + 1) % size;

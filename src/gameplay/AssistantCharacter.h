@@ -102,6 +102,8 @@ class AssistantCharacter : public CharacterBase, public IMessageHandle {
   void ShowBubblePicture(GameObject* picture);
   void EndBubble(Ref<GameObject> picture);
   bool LevelForbidsThrowing() const;
+  // The waiting commands' tags numbered again in ring order, from after `counter`.
+  void RenumberStoredTags(int counter);
 
   std::optional<float> configuredSpeed_;  // the agent's own speed, read at the first set-up
   std::optional<float> heldSpeed_;        // the speed to give back when a refusal ends

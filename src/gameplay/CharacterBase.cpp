@@ -18,7 +18,16 @@ int CharacterBase::CommandRingSize() const {
   return size;
 }
 
-NavMeshAgent* CharacterBase::Agent() const { return gameObject().GetComponent<NavMeshAgent>(); }
+// Asked several times a frame by every walker: the agent found is kept, not searched for
+// by casting each component again.
+NavMeshAgent* CharacterBase::Agent() const {
+  NavMeshAgent* agent = agent_.Get();
+  if (!agent || agent->destroyQueued() || &agent->gameObject() != &gameObject()) {
+    agent = gameObject().GetComponent<NavMeshAgent>();
+    agent_ = agent;
+  }
+  return agent;
+}
 
 bool CharacterBase::SampleNavPosition(Vec3 near, float radius, Vec3& out) {
   if (!Engine::HasCurrent()) return false;

@@ -56,6 +56,9 @@ class CharacterBase : public Component {
   void StopPlayerLoop();
   bool isIdle = false;
   RoutineHandle loopHandle;
+
+ private:
+  mutable Ref<NavMeshAgent> agent_;  // the last one found; looked up again once it goes
 };
 
 }  // namespace hotel

@@ -65,10 +65,8 @@ const LevelData* CustomerFactory::CurrentLevel() {
 // ---- life cycle ----
 
 void CustomerFactory::OnEnable() {
-  if (auto* bus = MessageManager::Instance())
-    for (auto type : {PellMessageType::OnCustomerBecameFirst, PellMessageType::OnCustomerCheckin,
-                      PellMessageType::OnCustomerCheckout, PellMessageType::OnGameStart, PellMessageType::OnGameEnd})
-      bus->AddSubcriber(type, this);
+  messages_.Subscribe({PellMessageType::OnCustomerBecameFirst, PellMessageType::OnCustomerCheckin,
+                       PellMessageType::OnCustomerCheckout, PellMessageType::OnGameStart, PellMessageType::OnGameEnd});
 
   // Each machine takes the first of the four hand-over roles it has; a later machine of
   // the same role replaces an earlier one.
@@ -82,12 +80,7 @@ void CustomerFactory::OnEnable() {
   }
 }
 
-void CustomerFactory::OnDisable() {
-  if (auto* bus = MessageManager::Instance())
-    for (auto type : {PellMessageType::OnCustomerBecameFirst, PellMessageType::OnCustomerCheckin,
-                      PellMessageType::OnCustomerCheckout, PellMessageType::OnGameStart, PellMessageType::OnGameEnd})
-      bus->RemoveSubcriber(type, this);
-}
+void CustomerFactory::OnDisable() { messages_.Unsubscribe(); }
 
 void CustomerFactory::Start() {
   restRooms.clear();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/IMessageHandle.h"
+#include "core/MessageSubscription.h"
 #include "gameplay/Command.h"
 #include "gameplay/GuestLine.h"
 #include "platform/Singleton.h"
@@ -105,6 +106,7 @@ class CustomerFactory : public Singleton<CustomerFactory>, public IMessageHandle
   void PrepareFront(std::vector<Guest>& line, std::vector<Guest>& waiting, int& counter, bool checkOut);
   void GreetClerk(const Message& message);
   std::size_t UncheckedCount();
+  MessageSubscription messages_{this};
   Ref<IPreCheckInMachine> preCheckIn_;
   Ref<IPreOrderMachine> preOrder_;
   Ref<IAfterOrderMachine> afterOrder_;

@@ -26,16 +26,23 @@ void DropGone(GuestList& list) {
 }
 
 GuestLine::Sent* GuestLine::SentEntry(const CustomerController* guest) {
+  for (Sent& s : sent_)
+    if (s.guest.Get() == guest) return &s;
+  // A newcomer: the first entry of a guest that left the line, or is gone, is given up to
+  // it. Searched only on a miss, as each test scans the line (every frame, for every
+  // guest of a long line, it was the frame's main cost).
   Sent* free = nullptr;
   for (Sent& s : sent_) {
     const CustomerController* g = s.guest.Get();
-    if (g == guest) return &s;
-    // A guest that left the line, or is gone, gives its entry up.
-    if (!free && (!g || !Contains(g))) free = &s;
+    if (!g || !Contains(g)) {
+      free = &s;
+      break;
+    }
   }
   if (!free) free = &sent_.emplace_back();
   free->guest = const_cast<CustomerController*>(guest);
   free->meshVersion = 0;
+  free->missed = false;
   return free;
 }
 
@@ -47,8 +54,16 @@ void GuestLine::SendTo(CustomerController* guest, Vec3 place, float radius) {
   if (s->meshVersion == mesh && s->place == place && agent && agent->hasDestination() &&
       agent->destination() == s->destination)
     return;
+  if (s->missed && s->missedMesh == mesh && s->missedPlace == place && s->missedRadius == radius) return;
   Vec3 onMesh;
-  if (!CharacterBase::SampleNavPosition(place, radius, onMesh)) return;
+  if (!CharacterBase::SampleNavPosition(place, radius, onMesh)) {
+    s->missed = true;
+    s->missedPlace = place;
+    s->missedRadius = radius;
+    s->missedMesh = mesh;
+    return;
+  }
+  s->missed = false;
   CharacterBase::SetAgentDestination(agent, onMesh);
   s->place = place;
   s->meshVersion = mesh;

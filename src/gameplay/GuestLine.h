@@ -46,6 +46,12 @@ class GuestLine : public GuestList {
     Vec3 place;        // asked for
     Vec3 destination;  // where the agent's walk then ended
     std::uint64_t meshVersion = 0;
+    // The last place no mesh point was found near: asking again on the same mesh fails
+    // again (a long line reaches past the floor), so it is not asked every frame.
+    bool missed = false;
+    Vec3 missedPlace;
+    float missedRadius = 0;
+    std::uint64_t missedMesh = 0;
   };
   Sent* SentEntry(const CustomerController* guest);
   std::vector<Sent> sent_;  // one per guest sent; entries of guests gone are reused

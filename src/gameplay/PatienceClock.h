@@ -12,6 +12,8 @@ struct PatienceClock {
   std::array<float, 3> phases{0, 0, 0};
 
   float Total() const { return phases[0] + phases[1] + phases[2]; }
+  // Seconds left of the whole wait after `elapsed` (below zero once it has run out).
+  float Left(float elapsed) const { return Total() - elapsed; }
   // Over from the end of red on; the wait has run out only past it (RunOut).
   Phase PhaseAt(float elapsed) const;
   bool RunOut(float elapsed) const { return elapsed > Total(); }

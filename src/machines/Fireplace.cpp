@@ -70,11 +70,7 @@ void Fireplace::TakeCustomer(CustomerController* customer) {
 }
 
 void Fireplace::RemoveCustomerFromQueue(CustomerController* customer) {
-  if (!customer) return;
-  customer->state = CustomerState::PreCheckIn;
-  RemoveFrom(queueCustomers, customer);
-  totalCustomer = 0;
-  pendingCheckInCustomers.emplace_back(customer);
+  HandOnFromLine(customer, CustomerState::PreCheckIn, pendingCheckInCustomers);
 }
 
 void Fireplace::RemoveCustomerFromWaiting(CustomerController* customer) { RemoveFrom(waitingCustomers, customer); }

@@ -27,9 +27,7 @@ void FlowerGarden::TakeCustomer(CustomerController* customer) {
 }
 
 void FlowerGarden::RemoveCustomerFromQueue(CustomerController* customer) {
-  RemoveFrom(queueCustomers, customer);
-  RemoveFrom(waitingCustomers, customer);
-  totalCustomer = 0;
+  LeaveLine(customer);
   if (customer) StartRoutine(GoToRoom(Guest(customer)));
 }
 

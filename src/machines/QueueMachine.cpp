@@ -80,6 +80,20 @@ bool QueueMachine::RemoveFrom(std::vector<Guest>& list, const CustomerController
 
 void QueueMachine::DropDead(std::vector<Guest>& list) { DropGone(list); }
 
+void QueueMachine::LeaveLine(CustomerController* guest) {
+  RemoveFrom(queueCustomers, guest);
+  RemoveFrom(waitingCustomers, guest);
+  totalCustomer = 0;
+}
+
+void QueueMachine::HandOnFromLine(CustomerController* guest, CustomerState state, std::vector<Guest>& pending) {
+  if (!guest) return;
+  guest->state = state;
+  RemoveFrom(queueCustomers, guest);
+  totalCustomer = 0;
+  pending.emplace_back(guest);
+}
+
 CustomerController* QueueMachine::Front() {
   DropDead(queueCustomers);
   return queueCustomers.empty() ? nullptr : queueCustomers.front().Get();

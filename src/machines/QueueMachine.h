@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gameplay/Command.h"
+#include "gameplay/CustomerState.h"
 #include "gameplay/GuestLine.h"
 #include "machines/MachineBase.h"
 #include "machines/MachineContracts.h"
@@ -98,6 +99,12 @@ class QueueMachine : public MachineBase, public IQueueMachine {
   static bool Contains(const std::vector<Guest>& list, const CustomerController* guest);
   static bool RemoveFrom(std::vector<Guest>& list, const CustomerController* guest);
   static void DropDead(std::vector<Guest>& list);
+  // A guest done with this machine: out of its line and its waiting list, the line's
+  // count started again.
+  void LeaveLine(CustomerController* guest);
+  // A guest done here whom another place takes next: out of the line, in `state`, on
+  // `pending` until it is sent on (its waiting entry stays until its wait is over).
+  void HandOnFromLine(CustomerController* guest, CustomerState state, std::vector<Guest>& pending);
 
  private:
 };

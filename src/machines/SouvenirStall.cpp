@@ -49,11 +49,7 @@ void SouvenirStall::TakeCustomer(CustomerController* customer) {
 }
 
 void SouvenirStall::RemoveCustomerFromQueue(CustomerController* customer) {
-  if (!customer) return;
-  customer->state = CustomerState::PreCheckOut;
-  RemoveFrom(queueCustomers, customer);
-  totalCustomer = 0;
-  pendingCheckOutCustomers.emplace_back(customer);
+  HandOnFromLine(customer, CustomerState::PreCheckOut, pendingCheckOutCustomers);
 }
 
 void SouvenirStall::RemoveCustomerFromWaiting(CustomerController* customer) {

@@ -35,10 +35,8 @@ void TwoSidedQueueMachine::TakeCustomer(CustomerController* customer) {
 }
 
 void TwoSidedQueueMachine::RemoveCustomerFromQueue(CustomerController* customer) {
-  RemoveFrom(queueCustomers, customer);
   if (customer) customer->state = CustomerState::Done;
-  RemoveFrom(waitingCustomers, customer);
-  totalCustomer = 0;
+  LeaveLine(customer);
 }
 
 Routine TwoSidedQueueMachine::UpdateQueue() {

@@ -53,11 +53,7 @@ void WelcomeGate::TakeCustomer(CustomerController* customer) {
   customer->AddOnCompletedAnimTimeOut(Bind(&WelcomeGate::RemoveCustomerFromQueue));
 }
 
-void WelcomeGate::RemoveCustomerFromQueue(CustomerController* customer) {
-  RemoveFrom(queueCustomers, customer);
-  RemoveFrom(waitingCustomers, customer);
-  totalCustomer = 0;
-}
+void WelcomeGate::RemoveCustomerFromQueue(CustomerController* customer) { LeaveLine(customer); }
 
 void WelcomeGate::RemoveCustomerFromWaiting(CustomerController* customer) { RemoveFrom(waitingCustomers, customer); }
 

@@ -40,6 +40,8 @@ class Component : public Object {
   void SetEnabled(bool value);
   // Enabled, and its object active in the hierarchy.
   bool isActiveAndEnabled() const { return enabledState_; }
+  // Destroy was called; the component goes at the end of the frame.
+  bool destroyQueued() const { return destroyQueued_; }
 
   // Starts a routine owned by this component. Refused (with a log line) when the
   // object is inactive, as such a routine would never be resumed.

@@ -1,5 +1,6 @@
 #include "platform/Crypto.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
@@ -20,6 +21,12 @@ std::string HexOf(const unsigned char* bytes, std::size_t n) {
   }
   return out;
 }
+// The library's state is left to the end of the process: its clean-up at exit was a
+// noticeable part of a short simulator run.
+void InitOnce() {
+  static const bool done = OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr) == 1;
+  (void)done;
+}
 }  // namespace
 
 std::string Crypto::SecureRandomHex(std::size_t n) {
@@ -28,6 +35,7 @@ std::string Crypto::SecureRandomHex(std::size_t n) {
 }
 
 std::string Crypto::Sha256Hex(std::string_view bytes) {
+  InitOnce();
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
   if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1)
@@ -36,6 +44,7 @@ std::string Crypto::Sha256Hex(std::string_view bytes) {
 }
 
 std::vector<std::uint8_t> Crypto::SecureRandomBytes(std::size_t n) {
+  InitOnce();
   std::vector<std::uint8_t> out(n);
   std::size_t done = 0;
   while (done < n) {

@@ -64,11 +64,13 @@ GameObject::~GameObject() {
 }
 
 bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->parent_)
+  // One walk up to the root (asked for every collider and component each frame).
+  const GameObject* o = this;
+  for (;; o = o->parent_) {
     if (!o->activeSelf_) return false;
-  const GameObject* root = this;
-  while (root->parent_) root = root->parent_;
-  return root->scene_ && root->scene_->isLoaded();
+    if (!o->parent_) break;
+  }
+  return o->scene_ && o->scene_->isLoaded();
 }
 
 void GameObject::SetActive(bool value) {

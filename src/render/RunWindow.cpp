@@ -5,8 +5,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
+#include <vector>
 
 #include "platform/Engine.h"
 #include "platform/Localization.h"
@@ -60,6 +63,15 @@ double ThreadCpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// The value below which `share` of the samples lie (nearest rank); reorders them.
+double Percentile(std::vector<float>& samples, double share) {
+  if (samples.empty()) return 0;
+  const auto rank = static_cast<std::size_t>(std::ceil(share * static_cast<double>(samples.size())));
+  const auto at = samples.begin() + static_cast<std::ptrdiff_t>(std::clamp<std::size_t>(rank, 1, samples.size()) - 1);
+  std::nth_element(samples.begin(), at, samples.end());
+  return *at;
+}
+
 double SecondsBetween(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double>(b - a).count();
 }
@@ -89,6 +101,10 @@ int RunWindow(Engine& engine, const WindowOptions& options) {
     Clock::time_point last = start;
     double frameCpu = 0;
     long frames = 0;
+    // The logic's CPU time of every frame, for the profile's median and 99th percentile;
+    // room for an hour of frames up front, so that profiling adds no allocation per frame.
+    std::vector<float> logicMicros;
+    if (options.profile) logicMicros.reserve(60 * 60 * 60);
     QuestionPause questionPause;
     for (;;) {
       const WindowRequests requests = window->PumpEvents(engine);
@@ -100,9 +116,12 @@ int RunWindow(Engine& engine, const WindowOptions& options) {
       phase->SetAskingToQuit(window->askingToQuit());
       questionPause.Update(engine.Clock(), window->askingToQuit());
       const double cpuBefore = ThreadCpuSeconds();
+      const double drawBefore = phase->drawCpu;
       engine.Frame(delta);
-      frameCpu += ThreadCpuSeconds() - cpuBefore;
+      const double cpu = ThreadCpuSeconds() - cpuBefore;
+      frameCpu += cpu;
       ++frames;
+      if (options.profile) logicMicros.push_back(static_cast<float>((cpu - (phase->drawCpu - drawBefore)) * 1e6));
 
       const double elapsed = SecondsBetween(start, Clock::now());
       if (requests.screenshot) SaveScreenshot(window->renderer(), NextScreenshotFile(pictures));
@@ -120,7 +139,9 @@ int RunWindow(Engine& engine, const WindowOptions& options) {
     if (options.profile && frames > 0) {
       const double draw = phase->drawCpu / static_cast<double>(frames) * 1e6;
       const double all = frameCpu / static_cast<double>(frames) * 1e6;
-      std::fprintf(stderr, "profile: %ld frames, CPU per frame: logic %.0f us, drawing %.0f us\n", frames, all - draw, draw);
+      std::fprintf(stderr,
+                   "profile: %ld frames, CPU per frame: logic %.0f us (median %.0f us, p99 %.0f us), drawing %.0f us\n",
+                   frames, all - draw, Percentile(logicMicros, 0.5), Percentile(logicMicros, 0.99), draw);
     }
     ShareSheet::Installed() = {};
     phase->Attach(nullptr, nullptr);

@@ -5,7 +5,7 @@
 #include "core/TutorialCompleteNotification.h"
 #include "data/TutorialRecords.h"
 #include "platform/KeyValueStorage.h"
-#include "support/EngineFixture.h"
+#include "support/World.h"
 
 namespace hotel::test {
 namespace {
@@ -23,7 +23,7 @@ struct Listener : IMessageHandle {
   }
 };
 
-class MessageBus : public EngineFixture {
+class MessageBus : public WorldTest {
  protected:
   MessageManager* bus = Make("MessageManager")->AddComponent<MessageManager>();
 };

@@ -9,7 +9,7 @@
 #include <random>
 #include <set>
 
-#include "data/DataWorld.h"
+#include "data/DataTest.h"
 #include "data/SaveFile.h"
 #include "data/SaveHistory.h"
 #include "platform/Utf16.h"
@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::u16string& Key() {
-  static const std::u16string key = Utf16::FromUtf8(DataWorld::kSaveKey);
+  static const std::u16string key = Utf16::FromUtf8(World::kSaveKey);
   return key;
 }
 
@@ -51,7 +51,7 @@ class SaveHistoryTest : public DataTest {
   void SetUp() override {
     DataTest::SetUp();
     DataController::StartGeneration() = 0;
-    DataWorld w(FixtureTables::Standard(), {dir_.path()});
+    World w(FixtureTables::Standard(), {dir_.path()});
     w.Boot();
     w.data->gameData->levels[0].level = 1;
     w.data->SetCoin(100);
@@ -73,7 +73,7 @@ class SaveHistoryTest : public DataTest {
 TEST_F(SaveHistoryTest, EachSaveAgesTheGenerationsByOne) {
   EXPECT_NE(Json(Newest()).find("\"coin\":200"), std::string::npos);
   EXPECT_NE(Json(Older()).find("\"coin\":100"), std::string::npos);
-  DataWorld w(FixtureTables::Standard(), {dir_.path()});
+  World w(FixtureTables::Standard(), {dir_.path()});
   w.Boot();
   for (int coin = 1; coin <= 6; ++coin) w.data->SetCoin(coin);
   const SaveHistory history(Newest());
@@ -114,7 +114,7 @@ TEST_F(SaveHistoryTest, ADamagedNewestSaveLoadsTheEarlierGenerationAndIsKept) {
     const bool regular = fs::is_regular_file(fs::symlink_status(newest));
     const std::string damaged = regular ? ReadBytes(newest) : "";
     LogCapture log;
-    DataWorld w(FixtureTables::Standard(), {copy.path()});
+    World w(FixtureTables::Standard(), {copy.path()});
     w.Boot();
     EXPECT_EQ(w.data->Coin(), 100) << "the earlier generation";
     EXPECT_EQ(Wins(*w.data->gameData), 1);
@@ -128,7 +128,7 @@ TEST_F(SaveHistoryTest, ADamagedNewestSaveLoadsTheEarlierGenerationAndIsKept) {
       oneLineNamesBoth |= line.find(kept.string()) != std::string::npos &&
                           line.find((copy.path() / "data.dat.1").string()) != std::string::npos;
     EXPECT_TRUE(oneLineNamesBoth);
-    EXPECT_FALSE(log.Contains(DataWorld::kSaveKey));
+    EXPECT_FALSE(log.Contains(World::kSaveKey));
     w.data->SetCoin(150);
     EXPECT_TRUE(fs::exists(fs::symlink_status(kept))) << "later saves leave the kept file alone";
   }
@@ -138,7 +138,7 @@ TEST_F(SaveHistoryTest, UnknownExtraFieldsAreStillIgnored) {
   EditSave(Newest(), "\"coin\":200", "\"coin\":200,\"futureField\":[1,{\"a\":2}]");
   // Not written by this game, but nothing older is trusted either once the digests go.
   fs::remove(dir_.path() / "data.dat.sums");
-  DataWorld w(FixtureTables::Standard(), {dir_.path()});
+  World w(FixtureTables::Standard(), {dir_.path()});
   w.Boot();
   EXPECT_EQ(w.data->Coin(), 200);
   EXPECT_FALSE(fs::exists(Kept(Newest())));
@@ -148,7 +148,7 @@ TEST_F(SaveHistoryTest, WhenNoGenerationIsUsableANewGameStartsAndAllAreKept) {
   EditSave(Newest(), "\"levels\"", "\"levelz\"");
   WriteText(Older(), "garbage");
   LogCapture log;
-  DataWorld w(FixtureTables::Standard(), {dir_.path()});
+  World w(FixtureTables::Standard(), {dir_.path()});
   w.Boot();
   EXPECT_EQ(w.data->Coin(), 0);
   EXPECT_EQ(Wins(*w.data->gameData), 0);
@@ -160,7 +160,7 @@ TEST_F(SaveHistoryTest, WhenNoGenerationIsUsableANewGameStartsAndAllAreKept) {
 TEST_F(SaveHistoryTest, ThePlayerCanStartFromAnEarlierGeneration) {
   DataController::StartGeneration() = 1;
   {
-    DataWorld w(FixtureTables::Standard(), {dir_.path()});
+    World w(FixtureTables::Standard(), {dir_.path()});
     w.Boot();
     EXPECT_EQ(w.data->Coin(), 100);
     w.data->SetCoin(101);
@@ -172,7 +172,7 @@ TEST_F(SaveHistoryTest, ThePlayerCanStartFromAnEarlierGeneration) {
 
 TEST_F(SaveHistoryTest, AMissingNewestSaveLoadsTheEarlierOne) {
   fs::remove(Newest());
-  DataWorld w(FixtureTables::Standard(), {dir_.path()});
+  World w(FixtureTables::Standard(), {dir_.path()});
   w.Boot();
   EXPECT_EQ(w.data->Coin(), 100);
 }
@@ -181,7 +181,7 @@ TEST_F(SaveHistoryTest, AChangedSaveIsTrustedWhenNothingBetterExists) {
   // A save copied in by hand over a folder whose history is gone.
   EditSave(Newest(), "\"coin\":200", "\"coin\":300");
   fs::remove(Older());
-  DataWorld w(FixtureTables::Standard(), {dir_.path()});
+  World w(FixtureTables::Standard(), {dir_.path()});
   w.Boot();
   EXPECT_EQ(w.data->Coin(), 300);
   EXPECT_FALSE(fs::exists(Kept(Newest())));
@@ -243,7 +243,7 @@ TEST_F(SaveHistoryTest, NoBitFlipLosesProgressSilently) {
   const char* env = std::getenv("HOTEL_SAVE_FLIPS");
   const int flips = env ? std::max(1, std::atoi(env)) : 200;
   auto boot = [](const fs::path& folder, LogCapture* log) {
-    DataWorld w(FixtureTables::Standard(), {folder});
+    World w(FixtureTables::Standard(), {folder});
     w.Boot();
     (void)log;
     return ToJson(*w.data->gameData);

@@ -3,7 +3,7 @@
 #include <random>
 
 #include "core/IMessageHandle.h"
-#include "data/DataWorld.h"
+#include "data/DataTest.h"
 #include "data/SaveFile.h"
 #include "data/Utils.h"
 #include "platform/KeyValueStorage.h"
@@ -19,7 +19,7 @@ class Reconcile : public DataTest {
  protected:
   void SetUp() override {
     DataTest::SetUp();
-    w = std::make_unique<DataWorld>();
+    w = std::make_unique<World>(FixtureTables::Standard());
     w->Boot();
     d = &*w->data->gameData;
   }
@@ -29,7 +29,7 @@ class Reconcile : public DataTest {
     for (const auto& i : d->items) ids.push_back(i.id);
     return ids;
   }
-  std::unique_ptr<DataWorld> w;
+  std::unique_ptr<World> w;
   GameData* d = nullptr;
 };
 
@@ -45,8 +45,8 @@ TEST_F(Reconcile, NewGameHoldsEveryTableItemBoostAndLevel) {
   EXPECT_EQ(d->levels.size(), 21u);
   EXPECT_EQ(d->GetTotalLevel(), 0);
   EXPECT_EQ(d->heart, 5);
-  EXPECT_EQ(d->heartTimeStamp, Utils::ConvertToUnixTime(DataWorld::kNow));
-  EXPECT_EQ(d->firstDayTimeStamp, Utils::ConvertToUnixTime(DataWorld::kNow) + DataWorld::kLocalOffset)
+  EXPECT_EQ(d->heartTimeStamp, Utils::ConvertToUnixTime(World::kNow));
+  EXPECT_EQ(d->firstDayTimeStamp, Utils::ConvertToUnixTime(World::kNow) + World::kLocalOffset)
       << "the local clock";
 }
 
@@ -268,14 +268,14 @@ class Properties : public DataTest {
  protected:
   void SetUp() override {
     DataTest::SetUp();
-    w = std::make_unique<DataWorld>();
+    w = std::make_unique<World>(FixtureTables::Standard());
     w->Boot();
     data = w->data;
   }
   // The save on disk, parsed.
   GameData OnDisk() {
     std::string error;
-    auto json = SaveFile::Read(w->savePath(), Utf16::FromUtf8(DataWorld::kSaveKey), &error);
+    auto json = SaveFile::Read(w->savePath(), Utf16::FromUtf8(World::kSaveKey), &error);
     EXPECT_TRUE(json) << error;
     GameData g;
     if (json) {
@@ -283,7 +283,7 @@ class Properties : public DataTest {
     }
     return g;
   }
-  std::unique_ptr<DataWorld> w;
+  std::unique_ptr<World> w;
   DataController* data = nullptr;
 };
 
@@ -333,7 +333,7 @@ TEST_F(Properties, UnlimitedHeartDurationIsNeverNegativeAndStamped) {
   EXPECT_EQ(data->UnlimitedHeartDuration(), 0);
   data->SetUnlimitedHeartDuration(3600);
   EXPECT_EQ(data->UnlimitedHeartDuration(), 3600);
-  EXPECT_EQ(data->gameData->unlimitedHeartTimeStamp, Utils::ConvertToUnixTime(DataWorld::kNow) + 90);
+  EXPECT_EQ(data->gameData->unlimitedHeartTimeStamp, Utils::ConvertToUnixTime(World::kNow) + 90);
   EXPECT_EQ(OnDisk().unlimitedHeartDuration, 3600);
 }
 
@@ -364,7 +364,7 @@ TEST_F(Properties, ItemLevelsAreClampedAndAFinishedUpgradeRaisesTheEffectFlag) {
     data->SetItemLevel(1301, value);
     EXPECT_EQ(data->gameData->GetItem(1301)->level, stored) << value;
   }
-  auto& storage = w->engine().Storage();
+  auto& storage = w->engine.Storage();
   data->SetItemStamp(1301, 4321.5);
   EXPECT_EQ(data->gameData->GetItem(1301)->timeStamp, 4321.5);
   EXPECT_FALSE(storage.HasKey("1301")) << "an upgrade starting raises no flag";
@@ -386,33 +386,33 @@ TEST_F(Properties, TutorialCompletionsAreRecordedOnceThroughTheEventRecords) {
 TEST_F(Properties, CloudCopyFollowsTheLastOfABurstOfSavesAfterFiveSecondsOfGameTime) {
   auto account = std::make_shared<FakeAccount>();
   AccountService::SetCurrent(account);
-  w->RunFor(6);  // the start-up left nothing unsaved
+  w->RunRealtime(6);  // the start-up left nothing unsaved
   ASSERT_TRUE(account->uploads.empty());
   data->SetCoin(1);
-  w->RunFor(3);
+  w->RunRealtime(3);
   data->SetCoin(2);
-  w->RunFor(4.5);
+  w->RunRealtime(4.5);
   EXPECT_TRUE(account->uploads.empty()) << "the second save restarted the delay";
-  w->RunFor(1);
+  w->RunRealtime(1);
   ASSERT_EQ(account->uploads.size(), 1u);
   GameData uploaded;
   ASSERT_TRUE(FromJson(account->uploads[0], uploaded));
   EXPECT_EQ(uploaded.coin, 2);
-  w->RunFor(10);
+  w->RunRealtime(10);
   EXPECT_EQ(account->uploads.size(), 1u) << "nothing new to send";
 
   // Frozen game time holds the copy back.
   data->SetCoin(3);
   Time::SetTimeScale(0);
-  w->RunFor(20);
+  w->RunRealtime(20);
   EXPECT_EQ(account->uploads.size(), 1u);
   Time::SetTimeScale(1);
-  w->RunFor(5.5);
+  w->RunRealtime(5.5);
   EXPECT_EQ(account->uploads.size(), 2u);
 
   account->loggedIn = false;
   data->SetCoin(4);
-  w->RunFor(6);
+  w->RunRealtime(6);
   EXPECT_EQ(account->uploads.size(), 2u);
   EXPECT_FALSE(data->isDataDirty) << "the measure restarts even when nobody is signed in";
 }

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "data/DataWorld.h"
+#include "data/DataTest.h"
 #include "data/SaveFile.h"
 #include "support/FileSizeLimit.h"
 #include "data/Utils.h"
 #include "platform/Utf16.h"
-#include "support/EngineFixture.h"
+#include "support/World.h"
 
 namespace hotel::test {
 namespace {
@@ -39,7 +39,7 @@ GameData SampleProgress(DataController& data) {
 }
 
 TEST_F(SaveStartUp, LoadsHalfASecondAfterRegistrationThenStartsTheDependantsInOrder) {
-  DataWorld w;
+  World w{FixtureTables::Standard()};
   w.AddTables();
   Journal j;
   auto& hooks = DataController::Dependants();
@@ -53,11 +53,11 @@ TEST_F(SaveStartUp, LoadsHalfASecondAfterRegistrationThenStartsTheDependantsInOr
   };
   DataController* data = w.AddSave();
   EXPECT_EQ(data->dataPath, w.dataDir() / "data.dat");
-  EXPECT_EQ(data->KEY, Utf16::FromUtf8(DataWorld::kSaveKey)) << "from the build settings";
-  w.RunFor(0.45);
+  EXPECT_EQ(data->KEY, Utf16::FromUtf8(World::kSaveKey)) << "from the build settings";
+  w.RunRealtime(0.45);
   EXPECT_FALSE(data->gameData) << "not before 500 ms";
   EXPECT_TRUE(j.lines.empty());
-  w.RunFor(0.1);
+  w.RunRealtime(0.1);
   ASSERT_TRUE(data->gameData);
   EXPECT_EQ(j.Take(), (std::vector<std::string>{"classify, events initialised: yes", "ads",
                                                 "push, current level set: no", "events, current level set: yes"}));
@@ -67,14 +67,14 @@ TEST_F(SaveStartUp, LoadsHalfASecondAfterRegistrationThenStartsTheDependantsInOr
 
 TEST_F(SaveStartUp, RegisteredWithItsSceneTheLoadStillStarts) {
   // Singletons of a loading scene register before the scene is active.
-  DataWorld w;
+  World w{FixtureTables::Standard()};
   w.AddTables();
-  w.engine().Scenes().SetBuilder([](const std::string&, Scene& scene) {
+  w.engine.Scenes().SetBuilder([](const std::string&, Scene& scene) {
     scene.CreateObject("DataController")->AddComponent<DataController>();
     return true;
   });
-  ASSERT_NE(w.engine().Scenes().LoadSceneNow("Menu", LoadSceneMode::Additive), nullptr);
-  w.RunFor(0.6);
+  ASSERT_NE(w.engine.Scenes().LoadSceneNow("Menu", LoadSceneMode::Additive), nullptr);
+  w.RunRealtime(0.6);
   ASSERT_NE(DataController::TryInstance(), nullptr);
   EXPECT_TRUE(DataController::TryInstance()->gameData);
 }
@@ -84,13 +84,13 @@ TEST_F(SaveStartUp, RoundTripThroughTheFileKeepsEveryField) {
   const auto dataDir = root.path() / "not/yet/there";  // a first run's data folder
   std::string written;
   {
-    DataWorld w(FixtureTables::Standard(), {dataDir});
+    World w(FixtureTables::Standard(), {dataDir});
     w.Boot();
     *w.data->gameData = SampleProgress(*w.data);
     w.data->SaveData();
     written = ToJson(*w.data->gameData);
   }
-  DataWorld w(FixtureTables::Standard(), {dataDir});
+  World w(FixtureTables::Standard(), {dataDir});
   w.Boot();
   EXPECT_EQ(ToJson(*w.data->gameData), written);
 }
@@ -99,14 +99,14 @@ TEST_F(SaveStartUp, StaleBytesAfterTheEndRecordAreIgnored) {
   TempDir dataDir;
   GameData progress;
   {
-    DataWorld w(FixtureTables::Standard(), {dataDir.path()});
+    World w(FixtureTables::Standard(), {dataDir.path()});
     w.Boot();
     progress = SampleProgress(*w.data);
   }
   // The tail of a longer, older save: more JSON and another end record.
   WriteText(dataDir.path() / "data.dat",
-            HandcraftedFile(progress, Utf16::FromUtf8(DataWorld::kSaveKey), "\"coin\":999}]}\x0b\x0b garbage"));
-  DataWorld w(FixtureTables::Standard(), {dataDir.path()});
+            HandcraftedFile(progress, Utf16::FromUtf8(World::kSaveKey), "\"coin\":999}]}\x0b\x0b garbage"));
+  World w(FixtureTables::Standard(), {dataDir.path()});
   w.Boot();
   EXPECT_EQ(ToJson(*w.data->gameData), ToJson(progress));
   EXPECT_FALSE(std::filesystem::exists(dataDir.path() / "data.dat.damaged-1"));
@@ -126,18 +126,18 @@ TEST_F(SaveStartUp, KeysThatScrambleIntoSurrogatesStillRoundTrip) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dataDir;
-    const DataWorld::Options options{dataDir.path(), c.fromSettings ? Utf16::ToUtf8(c.key) : "unused-1"};
-    auto boot = [&](DataWorld& w) {
+    const World::Options options{dataDir.path(), c.fromSettings ? Utf16::ToUtf8(c.key) : "unused-1"};
+    auto boot = [&](World& w) {
       w.AddTables();
       w.AddSave();
       if (!c.fromSettings) w.data->KEY = c.key;
       ASSERT_EQ(w.data->KEY, c.key);
-      w.RunFor(0.6);
+      w.RunRealtime(0.6);
       ASSERT_TRUE(w.data->gameData);
     };
     std::string written;
     {
-      DataWorld w(FixtureTables::Standard(), options);
+      World w(FixtureTables::Standard(), options);
       boot(w);
       *w.data->gameData = SampleProgress(*w.data);
       w.data->SaveData();
@@ -150,7 +150,7 @@ TEST_F(SaveStartUp, KeysThatScrambleIntoSurrogatesStillRoundTrip) {
     for (char16_t u : *scrambled) surrogates += u >= 0xD800 && u <= 0xDFFF;
     EXPECT_GT(surrogates, 100) << "the case this test is for";
     EXPECT_EQ(Utf16::ToUtf8(Utils::XOROperator(*scrambled, c.key)), written);
-    DataWorld w(FixtureTables::Standard(), options);
+    World w(FixtureTables::Standard(), options);
     boot(w);
     EXPECT_EQ(ToJson(*w.data->gameData), written);
     EXPECT_FALSE(std::filesystem::exists(dataDir.path() / "data.dat.damaged-1"));
@@ -160,7 +160,7 @@ TEST_F(SaveStartUp, KeysThatScrambleIntoSurrogatesStillRoundTrip) {
 // ---- a save that cannot be used ----
 
 TEST_F(SaveStartUp, AnUnusableSaveIsKeptAsideBeforeTheNewGameStarts) {
-  const std::u16string key = Utf16::FromUtf8(DataWorld::kSaveKey);
+  const std::u16string key = Utf16::FromUtf8(World::kSaveKey);
   const std::string valid = SaveFile::EncodeNrbfString(Utils::XOROperator(u"{\"coin\":5}", key));
   struct {
     const char* name;
@@ -180,7 +180,7 @@ TEST_F(SaveStartUp, AnUnusableSaveIsKeptAsideBeforeTheNewGameStarts) {
     if (std::string_view(c.name) == "a folder in its place") std::filesystem::create_directories(path / "x");
     else WriteText(path, c.bytes);
     LogCapture log;
-    DataWorld w(FixtureTables::Standard(), {dataDir.path()});
+    World w(FixtureTables::Standard(), {dataDir.path()});
     w.Boot();
     EXPECT_EQ(w.data->gameData->coin, 0) << "a new game";
     EXPECT_EQ(w.data->gameData->items.size(), 6u);
@@ -190,7 +190,7 @@ TEST_F(SaveStartUp, AnUnusableSaveIsKeptAsideBeforeTheNewGameStarts) {
       EXPECT_EQ(ReadBytes(kept), c.bytes) << "kept as it was";
     }
     EXPECT_TRUE(log.Contains(kept.string())) << "the log says where it went";
-    EXPECT_FALSE(log.Contains(DataWorld::kSaveKey)) << "the key is never logged";
+    EXPECT_FALSE(log.Contains(World::kSaveKey)) << "the key is never logged";
     w.data->SetCoin(50);
     EXPECT_EQ(ReadBytes(kept).size(), std::filesystem::is_regular_file(kept) ? c.bytes.size() : 0u)
         << "the new game's save leaves the kept file alone";
@@ -200,7 +200,7 @@ TEST_F(SaveStartUp, AnUnusableSaveIsKeptAsideBeforeTheNewGameStarts) {
 
 TEST_F(SaveStartUp, AFailedWriteLeavesThePreviousSaveWhole) {
   TempDir dataDir;
-  DataWorld w(FixtureTables::Standard(), {dataDir.path()});
+  World w(FixtureTables::Standard(), {dataDir.path()});
   w.Boot();
   w.data->SetCoin(111);
   const std::string before = ReadBytes(w.savePath());
@@ -210,7 +210,7 @@ TEST_F(SaveStartUp, AFailedWriteLeavesThePreviousSaveWhole) {
     w.data->SetCoin(222);
   }
   EXPECT_TRUE(log.Contains("save not written"));
-  EXPECT_FALSE(log.Contains(DataWorld::kSaveKey));
+  EXPECT_FALSE(log.Contains(World::kSaveKey));
   EXPECT_EQ(ReadBytes(w.savePath()), before);
   EXPECT_TRUE(w.data->isDataDirty) << "the cloud copy may still carry it";
 }
@@ -218,7 +218,7 @@ TEST_F(SaveStartUp, AFailedWriteLeavesThePreviousSaveWhole) {
 TEST_F(SaveStartUp, AWriteInterruptedBeforeItsRenameLeavesThePreviousSaveToLoad) {
   TempDir dataDir;
   {
-    DataWorld w(FixtureTables::Standard(), {dataDir.path()});
+    World w(FixtureTables::Standard(), {dataDir.path()});
     w.Boot();
     w.data->SetCoin(333);
   }
@@ -227,18 +227,18 @@ TEST_F(SaveStartUp, AWriteInterruptedBeforeItsRenameLeavesThePreviousSaveToLoad)
   const std::string whole = ReadBytes(path);
   WriteText(SaveFile::TempPathFor(path), whole.substr(0, whole.size() / 2));
   {
-    DataWorld w(FixtureTables::Standard(), {dataDir.path()});
+    World w(FixtureTables::Standard(), {dataDir.path()});
     w.Boot();
     EXPECT_EQ(w.data->Coin(), 333);
     w.data->SetCoin(334);
   }
-  DataWorld again(FixtureTables::Standard(), {dataDir.path()});
+  World again(FixtureTables::Standard(), {dataDir.path()});
   again.Boot();
   EXPECT_EQ(again.data->Coin(), 334) << "the leftover does not block later saves";
 }
 
 TEST_F(SaveStartUp, WithoutADataFolderTheGameRunsInMemory) {
-  DataWorld w;
+  World w{FixtureTables::Standard()};
   // An engine with no data folder.
   Engine bare(EngineOptions{1, w.assetsDir(), {}});
   Scene& scene = bare.Scenes().CreateScene("Boot");

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "data/DataWorld.h"
+#include "data/DataTest.h"
 #include "platform/Resources.h"
 
 namespace hotel::test {
@@ -13,7 +13,7 @@ TEST(ShippedTables, EveryLookupAnswers) {
   Resources shipped{std::filesystem::path(HOTEL_SOURCE_ASSETS)};
   if (shipped.ListFolder("HotelsData").empty()) GTEST_SKIP() << "no hotel tables shipped yet";
   RemoteConfig::SetCurrent(nullptr);
-  WallClock::SetFixed(DataWorld::kNow, 0);
+  WallClock::SetFixed(World::kNow, 0);
   TempDir dataDir;
   {
     Engine engine(EngineOptions{1, {}, dataDir.path()});

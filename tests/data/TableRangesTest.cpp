@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "data/TableRanges.h"
-#include "data/DataWorld.h"
+#include "data/DataTest.h"
 #include "platform/RecordJson.h"
 
 namespace hotel::test {

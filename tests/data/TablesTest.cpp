@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "data/DataWorld.h"
+#include "data/DataTest.h"
 #include "data/TableSource.h"
 #include "platform/Localization.h"
 
@@ -10,7 +10,7 @@ namespace {
 class Tables : public DataTest {};
 
 TEST_F(Tables, HotelTablesLoadInResourceOrderAndFlattenWithTheirHotelIds) {
-  DataWorld w;
+  World w{FixtureTables::Standard()};
   w.AddTables();
   ASSERT_EQ(w.hotels->hotelsData.size(), 3u);
   EXPECT_EQ(w.hotels->hotelsData[0].id, 1);
@@ -51,7 +51,7 @@ TEST_F(Tables, RecordDefaultsApplyToMissingFields) {
 
 TEST_F(Tables, UnreadableTablesAreSkippedWithoutStoppingTheOthers) {
   LogCapture log;
-  DataWorld w;
+  World w{FixtureTables::Standard()};
   WriteText(w.assetsDir() / "HotelsData/Hotel4.json", "{ not json");
   WriteText(w.assetsDir() / "LevelsData/level_1_13.json", "[1, 2");
   WriteText(w.assetsDir() / "boost_data.json", "\x01\x02garbage");
@@ -88,7 +88,7 @@ TEST_F(Tables, RemoteValueIsUsedOnlyWhenFetchedThisRunAndNotEmpty) {
     remote->fetched = c.fetched;
     remote->values.clear();
     if (c.value) remote->values["guarantee_pass_data"] = *c.value;
-    DataWorld w;
+    World w{FixtureTables::Standard()};
     w.AddTables();
     const HelperData* h = w.helpers->GetHelperData(0);
     ASSERT_NE(h, nullptr);
@@ -104,7 +104,7 @@ TEST_F(Tables, HotelTablesTakeTheirRemoteValueByResourceName) {
   replaced.hotelName = "Remote Inn";
   remote->values["Hotel2"] = ToJson(replaced);
   remote->values["HotelsData/Hotel1"] = "{\"id\": 1, \"hotelName\": \"wrong key\"}";
-  DataWorld w;
+  World w{FixtureTables::Standard()};
   w.AddTables();
   EXPECT_EQ(w.hotels->GetHotelDataById(2)->hotelName, "Remote Inn");
   EXPECT_EQ(w.hotels->GetHotelDataById(1)->hotelName, "First Inn");
@@ -129,7 +129,7 @@ TEST_F(Tables, RemoteLevelsReplaceMatchingLevelsButNeverAddThem) {
                     {"level_bad", "{oops"},
                     {"level_empty", ""},
                     {"stage_1_3", ToJson(notALevelKey)}};
-  DataWorld w;
+  World w{FixtureTables::Standard()};
   w.AddTables();
   ASSERT_EQ(w.levels->levelsData.size(), 21u);
   EXPECT_EQ(w.levels->GetLevelData(1, 2)->limitTime, 999);
@@ -139,7 +139,7 @@ TEST_F(Tables, RemoteLevelsReplaceMatchingLevelsButNeverAddThem) {
 }
 
 TEST_F(Tables, LevelFilesComeInNaturalOrder) {
-  DataWorld w;
+  World w{FixtureTables::Standard()};
   w.AddTables();
   std::vector<std::pair<int, int>> order;
   for (const auto& l : w.levels->levelsData) order.emplace_back(l.chapter, l.id);
@@ -153,7 +153,7 @@ TEST_F(Tables, LevelFilesComeInNaturalOrder) {
 }
 
 TEST_F(Tables, HelperEntryForALossCount) {
-  DataWorld w;
+  World w{FixtureTables::Standard()};
   w.AddTables();
   for (auto [lost, expected] : {std::pair{0, 0}, {3, 3}, {4, 4}, {5, 4}, {7, 4}}) {
     const HelperData* h = w.helpers->GetHelperData(lost);
@@ -169,14 +169,14 @@ class Progress : public DataTest {
  protected:
   void SetUp() override {
     DataTest::SetUp();
-    w = std::make_unique<DataWorld>();
+    w = std::make_unique<World>(FixtureTables::Standard());
     w->Boot();
   }
   std::pair<int, int> Latest() {
     const LevelData* l = w->levels->GetLatestLevel();
     return l ? std::pair{l->chapter, l->id} : std::pair{0, 0};
   }
-  std::unique_ptr<DataWorld> w;
+  std::unique_ptr<World> w;
 };
 
 TEST_F(Progress, NextLevelFollowsWinsAndTheHotelRequirement) {
@@ -256,7 +256,7 @@ TEST_F(Progress, BoostUnlockMessageNamesTheLevelAndTheHotel) {
 }
 
 TEST_F(Tables, BoostUnlockMessageIsTranslated) {
-  DataWorld w;
+  World w{FixtureTables::Standard()};
   WriteText(w.assetsDir() / "strings/fr.json", R"({"boost_unlock_message": "Niveau {0} de {1}"})");
   w.AddTables();
   Localization::SetLanguage("fr");

@@ -28,45 +28,31 @@
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/ui/Image.h"
-#include "support/EngineFixture.h"
+#include "support/World.h"
 #include "support/ItemTemplates.h"
 
 namespace hotel::test {
 
-// Counts the messages of every type it hears, and keeps the last one of each.
-struct MessageLog : IMessageHandle {
-  std::vector<Message> heard;
-  void Handle(const Message& m) override { heard.push_back(m); }
-  int Count(PellMessageType t) const {
-    int n = 0;
-    for (const auto& m : heard) n += m.type == t;
-    return n;
-  }
-};
-
 // A level scene reduced to what the machines' rules need: the bus, the tables (set
 // directly), a new save, the level session, the item factories, the assistant (without
 // a navigation agent, so its moves end at once) and guests built in code.
-class MachineWorld : public EngineFixture {
+class MachineWorld : public WorldTest {
  protected:
   static constexpr int kChapter = 1;
 
   MachineWorld() {
     registry.Register<Food>("Food");
     registry.Register<HotelProduct>("HotelProduct");
-    library = TemplateLibrary::Of(engine);
-    library->SetRegistry(&registry);
+    Templates();
     library->Add("Burst", Json{{"name", "Burst"}});
     library->Add("Effect", Json{{"name", "Effect"}});
     library->Add("FullHandBubble", Json{{"name", "FullHandBubble"}});
     library->Add("BusyBubble", Json{{"name", "BusyBubble"}});
-    bus = Make("MessageManager")->AddComponent<MessageManager>();
-    hotels = Make("HotelDataController")->AddComponent<HotelDataController>();
-    levels = Make("LevelDataController")->AddComponent<LevelDataController>();
-    helpers = Make("PassHelperController")->AddComponent<PassHelperController>();
-    save = Make("DataController")->AddComponent<DataController>();
-    session = Make("GameController")->AddComponent<GameController>();
-    engine.RunFor(DataController::kLoadDelaySeconds + 3 * kStep, kStep);  // tables load, a new game starts
+    AddBus();
+    AddLevelTables();
+    AddSave();
+    AddSession();
+    WaitForSave(3);  // tables load, a new game starts
     hotels->machinesData.clear();
     hotels->roomsData.clear();
     hotels->ingredientsData.clear();
@@ -81,9 +67,8 @@ class MachineWorld : public EngineFixture {
                       PellMessageType::OnCustomerCheckin, PellMessageType::OnDataChange,
                       PellMessageType::OnTryDeliverNonThrowable})
       bus->AddSubcriber(type, &log);
-    AudioOut::SetListener([this](const AudioClip& c, bool, float) { sounds.push_back(c.name); });
+    RecordSounds();
   }
-  ~MachineWorld() override { AudioOut::SetListener({}); }
 
   // ---- tables and save ----
 
@@ -309,32 +294,19 @@ class MachineWorld : public EngineFixture {
     Send(PellMessageType::OnGameStart);
     Send(PellMessageType::OnGamePlay);
   }
-  // Frames until `seconds` of game time have passed.
-  void RunFor(double seconds) {
-    const double until = Time::time() + seconds;
-    while (Time::time() < until - 1e-9) Frames(1);
-  }
+  void RunFor(double seconds) { RunGameTime(seconds); }
   int Count(const std::string& objectName) const {
     int n = 0;
     for (auto& r : scene->roots()) n += r->name == objectName && !r->destroyQueued();
     return n;
   }
 
-  ComponentRegistry registry;
-  TemplateLibrary* library = nullptr;
-  MessageManager* bus = nullptr;
-  HotelDataController* hotels = nullptr;
-  LevelDataController* levels = nullptr;
-  PassHelperController* helpers = nullptr;
-  DataController* save = nullptr;
-  GameController* session = nullptr;
   FoodFactory* foods = nullptr;
   ProductFactory* products = nullptr;
   OrderFactory* orders = nullptr;
   AssistantCharacter* assistant = nullptr;
   ItemTemplates items;
-  std::vector<std::string> sounds;
-  MessageLog log;
+  BusLog log;
   int guestCount = 0;
 };
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Engine.h"
-#include "support/EngineFixture.h"
+#include "support/World.h"
 
 namespace hotel::test {
 namespace {
@@ -37,7 +37,7 @@ class Spawner : public Component {
   }
 };
 
-class ObjectModel : public EngineFixture {
+class ObjectModel : public WorldTest {
  protected:
   Recorder* AddRecorder(GameObject* o, const std::string& label) {
     auto* r = o->AddComponent<Recorder>();

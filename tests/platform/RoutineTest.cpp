@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "support/EngineFixture.h"
+#include "support/World.h"
 
 namespace hotel::test {
 namespace {
@@ -58,7 +58,7 @@ Routine Forever(Journal* j) {
   }
 }
 
-class Routines : public EngineFixture {
+class Routines : public WorldTest {
  protected:
   Host* host = Make("host")->AddComponent<Host>();
 };

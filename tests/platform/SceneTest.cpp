@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Singleton.h"
-#include "support/EngineFixture.h"
+#include "support/World.h"
 
 namespace hotel::test {
 namespace {
@@ -26,7 +26,7 @@ class Keeper : public Singleton<Keeper> {
   void OnDestroy() override { j->Add(label + " destroyed"); }
 };
 
-class Scenes : public EngineFixture {
+class Scenes : public WorldTest {
  protected:
   Scenes() {
     engine.Scenes().SetBuilder([this](const std::string& name, Scene& s) {

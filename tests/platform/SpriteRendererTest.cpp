@@ -4,7 +4,7 @@
 
 #include "platform/RecordJson.h"
 #include "platform/SpriteRenderer.h"
-#include "support/EngineFixture.h"
+#include "support/World.h"
 
 namespace hotel::test {
 namespace {
@@ -59,7 +59,7 @@ TEST(SpriteRendererData, FillAmountStaysInRange) {
   }
 }
 
-class SpriteOrder : public EngineFixture {
+class SpriteOrder : public WorldTest {
  protected:
   SpriteRenderer* Sprite(const std::string& name, Vec3 at, GameObject* parent = nullptr) {
     GameObject* o = parent ? parent->CreateChild(name) : Make(name);

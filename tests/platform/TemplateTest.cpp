@@ -2,7 +2,7 @@
 
 #include "platform/ObjectBuilder.h"
 #include "platform/Template.h"
-#include "support/EngineFixture.h"
+#include "support/World.h"
 
 namespace hotel::test {
 namespace {
@@ -22,7 +22,7 @@ struct Holder : Component {
   HOTEL_FIELDS(item, spawn)
 };
 
-class Templates : public EngineFixture {
+class Templates : public WorldTest {
  protected:
   Templates() {
     registry.Register<Item>("Item");

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
-#include "support/EngineFixture.h"
+#include "support/World.h"
 
 namespace hotel::test {
 namespace {
@@ -48,7 +48,7 @@ std::vector<T*> Sorted(std::vector<T*> v) {
   return v;
 }
 
-using TypeIndex = EngineFixture;
+using TypeIndex = WorldTest;
 
 TEST_F(TypeIndex, ListsTheEnabledComponentsOfATypeAndItsDerivedTypes) {
   auto* a = Make("a")->AddComponent<Round>();

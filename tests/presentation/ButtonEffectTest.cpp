@@ -9,12 +9,12 @@
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/RectTransform.h"
 #include "presentation/ButtonEffect.h"
-#include "support/EngineFixture.h"
+#include "support/World.h"
 
 namespace hotel::test {
 namespace {
 
-class ButtonFeel : public EngineFixture {
+class ButtonFeel : public WorldTest {
  protected:
   ButtonFeel() {
     previousSink = Log::SetSink([this](LogLevel, std::string_view text) { logs.emplace_back(text); });

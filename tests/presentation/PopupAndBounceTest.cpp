@@ -7,12 +7,12 @@
 #include "platform/ui/Text.h"
 #include "presentation/MessagePopup.h"
 #include "presentation/TweenScale.h"
-#include "support/EngineFixture.h"
+#include "support/World.h"
 
 namespace hotel::test {
 namespace {
 
-class Feel : public EngineFixture {
+class Feel : public WorldTest {
  protected:
   void Seconds(double s) {
     for (double t = 0; t < s - 1e-9; t += kStep) engine.Frame(kStep);

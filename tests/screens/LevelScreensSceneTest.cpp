@@ -27,7 +27,7 @@ class LevelScreensScene : public ScreenLevel {
 TEST_F(LevelScreensScene, BuildsCleanlyWithTheMachinesTheSessionDrives) {
   Open(Level(3, 60, 0, 10, 1));
   ASSERT_FALSE(HasFatalFailure());
-  for (const auto& w : warnings)
+  for (const auto& w : warnings())
     // The world's sprites are the window's type, not registered in a headless build.
     if (w.find("unknown component type SpriteRenderer") == std::string::npos) ADD_FAILURE() << "while building: " << w;
 

@@ -29,14 +29,16 @@
 #include "platform/ui/ScreenStateMachine.h"
 #include "platform/ui/Text.h"
 #include "screens/level/ScreenServices.h"
+#include "support/Recording.h"
 #include "support/TempDir.h"
 
 namespace hotel::test {
 
 // A level of the first hotel played through its screens: the shipped assets in a
 // temporary folder, the hotel's scene built on the level screens, and the level under
-// test replaced by a file written for each case. Sounds, bus messages and scene loads are recorded; an error
-// in the log fails the test.
+// test replaced by a file written for each case. The engine is the level runner's, as the
+// game plays it; what the game sends out is recorded as in every test world (an error in
+// the log fails the test), and so are scene loads.
 class ScreenLevel : public ::testing::Test {
  protected:
   using Json = nlohmann::json;
@@ -50,25 +52,18 @@ class ScreenLevel : public ::testing::Test {
     for (const auto& entry : fs::directory_iterator(source))
       fs::copy(entry.path(), dir.path() / entry.path().filename(), fs::copy_options::recursive);
     UseScreensInHotelScene();
-    previousSink = Log::SetSink([this](LogLevel level, std::string_view text) {
-      if (level == LogLevel::Error) ADD_FAILURE() << "error logged: " << text;
-      if (level != LogLevel::Info) warnings.emplace_back(text);
-    });
+    recording.CaptureLog(true);
     ScreenServices::Reset();
     ScreenServices::Current().loadScene = [this](const std::string& scene, bool saveFirst) {
       loads.push_back(scene + (saveFirst ? "+save" : ""));
     };
-    AudioOut::SetListener([this](const AudioClip& clip, bool, float) { sounds.push_back(clip.name); });
-    Analytics::SetListener([this](const std::string& event, const Analytics::Params&) { events.push_back(event); });
+    recording.Sounds();
+    recording.Events();
   }
 
   ~ScreenLevel() override {
     runner.reset();
-    MessageManager::observer = nullptr;
-    AudioOut::SetListener({});
-    Analytics::SetListener({});
     ScreenServices::Reset();
-    Log::SetSink(previousSink);
   }
 
   // The hotel's scene file made to stand on the screens, as the level scene will.
@@ -115,7 +110,7 @@ class ScreenLevel : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(runner->Setup(&error)) << error;
     CompleteAllTutorialEvents();  // a player past the tutorials: these tests are about the screens
-    MessageManager::observer = [this](const Message& m) { heard.push_back(m.type); };
+    recording.Bus();
   }
 
   // Opens the level and waits for the target screen to hand over to the HUD.
@@ -171,25 +166,16 @@ class ScreenLevel : public ::testing::Test {
   }
   bool Press(const std::string& path) { return Button::PressByPath(engine(), path); }
 
-  int Heard(PellMessageType type) const {
-    int n = 0;
-    for (auto t : heard) n += t == type;
-    return n;
-  }
-  int Played(const std::string& clip) const {
-    int n = 0;
-    for (const auto& s : sounds) n += s == clip;
-    return n;
-  }
+  int Heard(PellMessageType type) const { return recording.Heard(type); }
+  int Played(const std::string& clip) const { return recording.Played(clip); }
+  const std::vector<std::string>& warnings() const { return recording.log->warnings; }
 
   TempDir dir;
+  Recording recording;  // outlives the runner: the level's last sounds still land in it
+  std::vector<std::string>& sounds = recording.sounds;
+  std::vector<std::string>& events = recording.events;
   std::unique_ptr<app::LevelRunner> runner;
-  std::vector<PellMessageType> heard;
-  std::vector<std::string> sounds;
-  std::vector<std::string> events;
   std::vector<std::string> loads;
-  std::vector<std::string> warnings;
-  Log::Sink previousSink;
 };
 
 }  // namespace hotel::test

@@ -15,6 +15,7 @@
 #include "gameplay/CustomerFactory.h"
 #include "gameplay/Food.h"
 #include "gameplay/FoodFactory.h"
+#include "gameplay/PatienceClock.h"
 #include "machines/AutoCooker.h"
 #include "machines/CheeseMachine.h"
 #include "machines/CleanRoom.h"
@@ -116,7 +117,7 @@ bool Has(const std::vector<int>& hands, int item) { return std::find(hands.begin
 // `fresh` while it is still on its way to the line.
 float PatienceLeft(const CustomerController* c, float fresh) {
   if (!c || !c->IsWaiting()) return fresh;
-  return c->waitTimes[0] + c->waitTimes[1] + c->waitTimes[2] - c->timeEslapse;
+  return PatienceClock{c->waitTimes}.Left(c->timeEslapse);
 }
 
 // The guest at the head of a queue machine's line, when it stands there waiting.
@@ -445,7 +446,7 @@ class PlanningBot : public Player {
     for (auto* r : v.rooms) {
       if (r->state == RoomState::Idle) roomFree = true;
       if (r->state != RoomState::Occupied || r->currentActiveOrder <= 0 || Planned(r)) continue;
-      const float left = r->waitTimes[0] + r->waitTimes[1] + r->waitTimes[2] - r->timeEslapse;
+      const float left = PatienceClock{r->waitTimes}.Left(r->timeEslapse);
       // Potted flowers go on the room's window pot, which must be cleared of a wilted one first.
       FlowerPotRoom* pot = v.WindowPotOf(r);
       if (pot && r->currentActiveOrder == pot->freshItemId && pot->state == 1 && !Planned(pot)) {

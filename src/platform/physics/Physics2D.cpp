@@ -83,19 +83,34 @@ void Physics2D::OnFixedStep() {
     const float ax = items_[x].shape.bounds().min.x, bx = items_[y].shape.bounds().min.x;
     return ax < bx || (ax == bx && x < y);
   });
+  // Only a pair with a trigger in it counts, and scenes hold few triggers among many solid
+  // shapes: a solid shape is swept against the triggers after it only.
+  triggerAt_.clear();
+  for (std::size_t s = 0; s < order_.size(); ++s)
+    if (items_[order_[s]].collider->isTrigger) triggerAt_.push_back(static_cast<std::uint32_t>(s));
   now_.clear();
+  auto test = [this](std::uint32_t x, std::uint32_t y) {
+    const Item& a = items_[std::min(x, y)];
+    const Item& b = items_[std::max(x, y)];
+    if (a.object == b.object) return;
+    if (a.shape.Overlaps(b.shape)) now_.push_back({a.collider, b.collider, a.serial, b.serial});
+  };
+  std::size_t nextTrigger = 0;  // the first of triggerAt_ after s
   for (std::size_t s = 0; s < order_.size(); ++s) {
+    while (nextTrigger < triggerAt_.size() && triggerAt_[nextTrigger] <= s) ++nextTrigger;
     const Item& first = items_[order_[s]];
     const float right = first.shape.bounds().max.x;
-    for (std::size_t t = s + 1; t < order_.size(); ++t) {
-      const Item& second = items_[order_[t]];
-      if (second.shape.bounds().min.x > right) break;
-      const bool firstLower = order_[s] < order_[t];
-      const Item& a = firstLower ? first : second;
-      const Item& b = firstLower ? second : first;
-      if (!a.collider->isTrigger && !b.collider->isTrigger) continue;
-      if (a.object == b.object) continue;
-      if (a.shape.Overlaps(b.shape)) now_.push_back({a.collider, b.collider, a.serial, b.serial});
+    if (first.collider->isTrigger) {
+      for (std::size_t t = s + 1; t < order_.size(); ++t) {
+        if (items_[order_[t]].shape.bounds().min.x > right) break;
+        test(order_[s], order_[t]);
+      }
+    } else {
+      for (std::size_t u = nextTrigger; u < triggerAt_.size(); ++u) {
+        const std::uint32_t t = order_[triggerAt_[u]];
+        if (items_[t].shape.bounds().min.x > right) break;
+        test(order_[s], t);
+      }
     }
   }
   std::sort(now_.begin(), now_.end(), [](const Contact& x, const Contact& y) {

@@ -23,13 +23,13 @@
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "support/EngineFixture.h"
+#include "support/World.h"
 
 namespace hotel::test {
 
 // Just what the guests' rules need: the bus, the help table, the level being played,
 // guest templates built from data, and a record of the sounds played.
-class GuestWorld : public EngineFixture {
+class GuestWorld : public WorldTest {
  protected:
   GuestWorld() {
     RegisterGuestComponents(registry);
@@ -38,14 +38,11 @@ class GuestWorld : public EngineFixture {
     registry.Register<Animator>("Animator");
     registry.Register<SkeletonAnimation>("SkeletonAnimation");
     registry.Register<NavMeshAgent>("NavMeshAgent");
-    library = TemplateLibrary::Of(engine);
-    library->SetRegistry(&registry);
-    bus = Make("Bus")->AddComponent<MessageManager>();
-    helpers = Make("Helpers")->AddComponent<PassHelperController>();
+    Templates();
+    AddBus();
+    AddLevelTables();
     SetHelp(0, 0);
-    levels = Make("Levels")->AddComponent<LevelDataController>();
-    session = Make("Session")->AddComponent<GameController>();
-    hotels = Make("Hotels")->AddComponent<HotelDataController>();
+    AddSession();
     MachineData desk;
     desk.id = kDeskId;
     desk.workTimes = {4, 6};
@@ -57,9 +54,8 @@ class GuestWorld : public EngineFixture {
     SetLevel(level);
     for (const char* effect : {"CoinIcon", "LikeIcon", "HappyIcon", "ServedIcon", "HitBurst", "LikeBurst", "ThankBurst"})
       library->Add(effect, Json{{"name", effect}});
-    AudioOut::SetListener([this](const AudioClip& clip, bool, float) { sounds.push_back(clip.name); });
+    RecordSounds();
   }
-  ~GuestWorld() override { AudioOut::SetListener({}); }
 
   void SetHelp(int greenTimePlus, int maxQueue) {
     HelperData row;
@@ -77,11 +73,7 @@ class GuestWorld : public EngineFixture {
     SetLevel(level);
   }
 
-  // Frames until `seconds` of game time have passed since now.
-  void RunFor(double seconds) {
-    const double until = Time::time() + seconds;
-    while (Time::time() < until - 1e-9) Frames(1);
-  }
+  void RunFor(double seconds) { RunGameTime(seconds); }
 
   // A round clock of three faces, each with its fill image and animator.
   // `inside` names the clock's path from the root of the tree it is part of.
@@ -161,16 +153,8 @@ class GuestWorld : public EngineFixture {
     return s ? s->CurrentStateName() : std::string();
   }
 
-  ComponentRegistry registry;
-  TemplateLibrary* library = nullptr;
-  MessageManager* bus = nullptr;
-  PassHelperController* helpers = nullptr;
-  LevelDataController* levels = nullptr;
-  GameController* session = nullptr;
-  HotelDataController* hotels = nullptr;
   // The reception desk's record: its first work time is the first phase of a line wait.
   static constexpr int kDeskId = 1301;
-  std::vector<std::string> sounds;
   std::map<int, Template*> guestTemplates;
   bool walking = false;  // guests made from now on have navigation agents
 

@@ -123,6 +123,29 @@ TEST_F(Walking, TheLinesLineUpFromTheirHeadsAwayFromTheDesk) {
   EXPECT_NEAR(At(in[2]).x, -0.5f, 0.05f);
 }
 
+TEST_F(Walking, APlaceOffTheFloorLeavesTheGuestStandingUntilTheLineMovesUp) {
+  // Places 0.5 apart leftwards from x 0: past place 48 no mesh point is within reach of
+  // the floor's edge at x -20.
+  MakeFactory();
+  std::vector<CustomerController*> line;
+  for (int i = 0; i < 52; ++i) {
+    CustomerController* g = SpawnGuest({-15, -8, 0});
+    g->state = CustomerState::PreCheckIn;
+    factory->AddCustomerToQueue(g);
+    line.push_back(g);
+  }
+  bus->SendMessage(Message(PellMessageType::OnGameStart));
+  RunFor(12);
+  EXPECT_NEAR(At(line[40]).x, -20, 0.05f);
+  EXPECT_NEAR(At(line[51]).x, -15, 0.05f) << "no place to go: it stays where it came in";
+  EXPECT_NEAR(At(line[51]).y, -8, 0.05f);
+
+  for (int i = 0; i < 4; ++i) factory->RemoveCustomerFromQueue(line[static_cast<std::size_t>(i)]);
+  RunFor(12);
+  EXPECT_NEAR(At(line[51]).x, -20, 0.05f) << "its new place is within reach of the floor";
+  EXPECT_NEAR(At(line[51]).y, 5, 0.05f);
+}
+
 TEST_F(Walking, AGuestWalksToTheLineAndOnlyThenStartsWaiting) {
   MakeFactory(1);
   factory->StartSpawn();

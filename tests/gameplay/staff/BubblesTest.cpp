@@ -14,7 +14,7 @@ class Bubble : public AssistantWorld {
     bus->AddSubcriber(PellMessageType::OnFullHand, &rec);
   }
   ~Bubble() override { bus->RemoveSubcriber(PellMessageType::OnFullHand, &rec); }
-  BusRecorder rec;
+  BusLog rec;
 };
 
 TEST_F(Bubble, EachTypeShowsItsPictureAndOnlyTheFullHandOneTellsTheTutorials) {

@@ -106,7 +106,7 @@ TEST_F(Hands, AThrowableItemIsThrownAwayAndTheSlotEmpties) {
 }
 
 TEST_F(Hands, ANonThrowableItemIsRefusedWithTheFullHandBubbleFor800Ms) {
-  BusRecorder rec;
+  BusLog rec;
   bus->AddSubcriber(PellMessageType::OnFullHand, &rec);
   Give(9);
   assistant->ThrowItem(0);

@@ -15,39 +15,24 @@
 #include "gameplay/ProductFactory.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Template.h"
-#include "support/EngineFixture.h"
+#include "support/World.h"
 #include "support/ItemTemplates.h"
 
 namespace hotel::test {
 
-// Records every message of the types it is given.
-struct BusRecorder : IMessageHandle {
-  std::vector<PellMessageType> heard;
-  void Handle(const Message& m) override { heard.push_back(m.type); }
-  int Count(PellMessageType t) const {
-    int n = 0;
-    for (auto h : heard) n += h == t;
-    return n;
-  }
-};
-
 // A level scene's controllers with tiny tables set directly: the bus, the table
 // controllers, the save (a new game), and the two item factories with the templates
 // added by AddItem.
-class StaffWorld : public EngineFixture {
+class StaffWorld : public WorldTest {
  protected:
   StaffWorld() {
     registry.Register<Food>("Food");
     registry.Register<HotelProduct>("HotelProduct");
-    library = TemplateLibrary::Of(engine);
-    library->SetRegistry(&registry);
-    items.library = library;
-    bus = Make("MessageManager")->AddComponent<MessageManager>();
-    hotels = Make("HotelDataController")->AddComponent<HotelDataController>();
-    levels = Make("LevelDataController")->AddComponent<LevelDataController>();
-    helpers = Make("PassHelperController")->AddComponent<PassHelperController>();
-    save = Make("DataController")->AddComponent<DataController>();
-    engine.RunFor(DataController::kLoadDelaySeconds + 3 * kStep, kStep);  // tables load, the save starts a new game
+    items.library = &Templates();
+    AddBus();
+    AddLevelTables();
+    AddSave();
+    WaitForSave(3);  // tables load, the save starts a new game
     hotels->ingredientsData.clear();
     levels->currentLevel = LevelData{};
     levels->boosts.clear();
@@ -81,15 +66,6 @@ class StaffWorld : public EngineFixture {
     products = items.MakeProductFactory(*scene);
   }
 
-  void RunRealtime(double seconds) { engine.RunFor(seconds, kStep); }
-
-  ComponentRegistry registry;
-  TemplateLibrary* library = nullptr;
-  MessageManager* bus = nullptr;
-  HotelDataController* hotels = nullptr;
-  LevelDataController* levels = nullptr;
-  PassHelperController* helpers = nullptr;
-  DataController* save = nullptr;
   FoodFactory* foods = nullptr;
   ProductFactory* products = nullptr;
   ItemTemplates items;

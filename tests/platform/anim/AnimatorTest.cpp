@@ -7,7 +7,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/anim/Tween.h"
-#include "support/EngineFixture.h"
+#include "support/World.h"
 
 namespace hotel::test {
 namespace {
@@ -22,7 +22,7 @@ std::vector<AnimatorStateData> ClockStates() {
           {"IdleOpen", 1.0f, true, ""}};
 }
 
-class Animators : public EngineFixture {
+class Animators : public WorldTest {
  protected:
   Animators() { TweenSystem::Of(engine); }
   template <class T = Animator>

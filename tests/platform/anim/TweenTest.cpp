@@ -7,12 +7,12 @@
 
 #include "platform/anim/Tween.h"
 #include "platform/ui/Image.h"
-#include "support/EngineFixture.h"
+#include "support/World.h"
 
 namespace hotel::test {
 namespace {
 
-class Tweens : public EngineFixture {
+class Tweens : public WorldTest {
  protected:
   // Made before any frame, as the game's boot does.
   TweenSystem* system = TweenSystem::Of(engine);

@@ -10,7 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiInput.h"
-#include "support/EngineFixture.h"
+#include "support/World.h"
 
 namespace hotel::test {
 namespace {
@@ -37,13 +37,13 @@ struct Recorder : PointerHandler {
 };
 
 // Takes the taps the UI leaves, as world selection does.
-struct World : PointerHandler {
+struct WorldSelection : PointerHandler {
   int taps = 0;
   int PointerPriority() const override { return 100; }
   bool OnTap(Vec2) override { return ++taps, true; }
 };
 
-class PointerTrackerTest : public EngineFixture {
+class PointerTrackerTest : public WorldTest {
  protected:
   PointerTrackerTest() : input(*InputSystem::Of(engine)) {
     input.AddHandler(&recorder);
@@ -74,7 +74,7 @@ class PointerTrackerTest : public EngineFixture {
 
   InputSystem& input;
   Recorder recorder;
-  World world;
+  WorldSelection world;
   PointerTracker tracker;
 };
 

@@ -9,7 +9,7 @@
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/navigation/NavigationSystem.h"
-#include "support/EngineFixture.h"
+#include "support/World.h"
 
 namespace hotel::test {
 namespace {
@@ -25,7 +25,7 @@ bool InsideL(Vec2 p, float slack = 0.05f) {
   return bottom || left;
 }
 
-class NavMeshAgentTest : public EngineFixture {
+class NavMeshAgentTest : public WorldTest {
  protected:
   NavMeshAgentTest() { EXPECT_TRUE(NavigationSystem::Of(engine)->Build(LLayout())); }
   NavMeshAgent* Walker(Vec3 at, float speed = 4) {

@@ -11,7 +11,7 @@
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/ITriggerListener.h"
 #include "platform/physics/PolygonCollider2D.h"
-#include "support/EngineFixture.h"
+#include "support/World.h"
 
 namespace hotel::test {
 namespace {
@@ -39,7 +39,7 @@ class Walker : public Component {
   void Update() override { transform().localPosition.x += speed * Time::deltaTime(); }
 };
 
-class Physics2DTest : public EngineFixture {
+class Physics2DTest : public WorldTest {
  protected:
   TriggerLog* Listen(GameObject* o) {
     auto* l = o->AddComponent<TriggerLog>();
@@ -152,6 +152,26 @@ TEST_F(Physics2DTest, EventsFollowEnablingOrderWhereverTheShapesLie) {
   Frames(3);
   EXPECT_EQ(j.Take(), (Lines{"east>west enter", "west>east enter", "east>guest enter", "guest>east enter",
                              "west>guest enter", "guest>west enter"}));
+}
+
+TEST_F(Physics2DTest, SolidShapesMeetEveryTriggerTheyTouchButNotEachOther) {
+  // A wide floor starts left of the triggers on it; a wall left of everything touches the
+  // floor (two solids: nothing) and one trigger.
+  auto solid = [&](const std::string& name, float x, float width) {
+    auto* o = Make(name);
+    o->transform.localPosition = {x, 0, 0};
+    o->AddComponent<BoxCollider2D>()->size = {width, 1};
+    Listen(o);
+  };
+  solid("floor", 0, 10);  // x -5 to 5
+  Listen(Area("a", -4));
+  Listen(Area("b", 0));
+  Listen(Area("c", 4));
+  Listen(Area("far", 7));  // x 6 to 8: touches nothing
+  solid("wall", -5.5f, 2);  // x -6.5 to -4.5
+  Frames(3);
+  EXPECT_EQ(j.Take(), (Lines{"floor>a enter", "a>floor enter", "floor>b enter", "b>floor enter", "floor>c enter",
+                             "c>floor enter", "a>wall enter", "wall>a enter"}));
 }
 
 TEST_F(Physics2DTest, AMovedOrResizedBoxIsTestedWhereItIsNow) {

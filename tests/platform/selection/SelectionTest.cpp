@@ -10,7 +10,7 @@
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/selection/ISelectHandler.h"
 #include "platform/selection/Selectable.h"
-#include "support/EngineFixture.h"
+#include "support/World.h"
 
 namespace hotel::test {
 namespace {
@@ -40,7 +40,7 @@ class FakeUi : public PointerHandler {
   }
 };
 
-class SelectionTest : public EngineFixture {
+class SelectionTest : public WorldTest {
  protected:
   SelectionTest() {
     camera = Make("Camera")->AddComponent<Camera>();

@@ -8,7 +8,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiInput.h"
-#include "support/EngineFixture.h"
+#include "support/World.h"
 
 namespace hotel::test {
 
@@ -22,7 +22,7 @@ struct WorldTaps : PointerHandler {
   }
 };
 
-class UiFixture : public EngineFixture {
+class UiFixture : public WorldTest {
  protected:
   UiFixture() : ui(UiInput::Of(engine)) { InputSystem::Of(engine)->AddHandler(&world); }
   ~UiFixture() override { InputSystem::Of(engine)->RemoveHandler(&world); }
