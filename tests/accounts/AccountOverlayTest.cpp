@@ -4,12 +4,12 @@
 
 #include "platform/Settings.h"
 #include "services/AccountTransactionController.h"
-#include "support/EngineFixture.h"
+#include "support/World.h"
 
 namespace hotel::test {
 namespace {
 
-class AccountOverlay : public EngineFixture {
+class AccountOverlay : public WorldTest {
  protected:
   AccountOverlay() {
     saved_ = AccountTransactionController::ShowLinkReward();

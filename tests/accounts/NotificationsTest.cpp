@@ -3,19 +3,20 @@
 // form's schedule file (due ones shown once at the next start, cancelled ones never).
 #include <gtest/gtest.h>
 
-#include "data/DataWorld.h"
+#include "data/DataTest.h"
 #include "data/Utils.h"
 #include "platform/Analytics.h"
 #include "services/PushNotificationController.h"
 #include "support/TempDir.h"
+#include "support/World.h"
 
 namespace hotel::test {
 namespace {
 
 class Notifications : public DataTest {
  protected:
-  static PushNotificationController* AddPush(DataWorld& w) {
-    auto* p = w.scene().CreateObject("Notifications")->AddComponent<PushNotificationController>();
+  static PushNotificationController* AddPush(World& w) {
+    auto* p = w.scene->CreateObject("Notifications")->AddComponent<PushNotificationController>();
     w.Frames(2);
     return p;
   }
@@ -38,7 +39,7 @@ TEST_F(Notifications, TheDailyRemindersFollowTheLocalHourAndAreNeverPendingTwice
       {18, 30, 11, 11, 10, 11}, {19, 0, 11, 11, 11, 12}, {19, 30, 11, 11, 11, 12},
   };
   for (const auto& c : cases) {
-    DataWorld w;
+    World w{FixtureTables::Standard()};
     w.Boot();
     // A local clock 2 hours ahead of UTC.
     WallClock::SetFixed(DateTime{2024, 3, 10, c.hour, c.minute, 0}.AddSeconds(-7200), 7200);
@@ -79,7 +80,7 @@ TEST_F(Notifications, TheDailyRemindersFollowTheLocalHourAndAreNeverPendingTwice
 }
 
 TEST_F(Notifications, TheEnergyNoticeCountsTheRunningPeriodAndGoesOnceTheHeartsAreFull) {
-  DataWorld w;
+  World w{FixtureTables::Standard()};
   w.Boot();
   auto* push = AddPush(w);
   const double utcNow = Utils::ConvertToUnixTime(WallClock::UtcNow());
@@ -108,7 +109,7 @@ TEST_F(Notifications, TheEnergyNoticeCountsTheRunningPeriodAndGoesOnceTheHeartsA
 }
 
 TEST_F(Notifications, AnUpgradeNoticeIsReplacedByTheNextAndCancelledByAnEarlyFinish) {
-  DataWorld w;
+  World w{FixtureTables::Standard()};
   w.Boot();
   auto* push = AddPush(w);
   const double localNow = WallClock::LocalNow().SecondsSince2000();
@@ -126,13 +127,13 @@ TEST_F(Notifications, AnUpgradeNoticeIsReplacedByTheNextAndCancelledByAnEarlyFin
 
 TEST_F(Notifications, OneDueWhileTheGameWasClosedIsShownOnceAtTheNextStartAndACancelledOneNever) {
   TempDir folder;
-  const auto start = [&](DataWorld& w, double movedOn) {
+  const auto start = [&](World& w, double movedOn) {
     WallClock::Advance(movedOn);
     w.Boot();
     return AddPush(w);
   };
   {
-    DataWorld w(FixtureTables::Standard(), {folder.path()});
+    World w(FixtureTables::Standard(), {folder.path()});
     auto* push = start(w, 0);
     const DateTime now = WallClock::LocalNow();
     push->ScheduleUpgradeDone("Sofa", 60);
@@ -143,21 +144,21 @@ TEST_F(Notifications, OneDueWhileTheGameWasClosedIsShownOnceAtTheNextStartAndACa
   }
   {
     // Closed for 100 s: the upgrade notice is shown at the start, the later one when due.
-    DataWorld w(FixtureTables::Standard(), {folder.path()});
+    World w(FixtureTables::Standard(), {folder.path()});
     auto* push = start(w, 100);
     ASSERT_EQ(push->Shown().size(), 1u);
     EXPECT_EQ(push->Shown()[0].id, 2);
     ASSERT_EQ(push->PendingNotifications().size(), 1u);
     WallClock::Advance(400);
-    w.RunFor(1.5);
+    w.RunRealtime(1.5);
     ASSERT_EQ(push->Shown().size(), 2u);
     EXPECT_EQ(push->Shown()[1].title, "Later");
     EXPECT_TRUE(push->PendingNotifications().empty());
   }
   {
-    DataWorld w(FixtureTables::Standard(), {folder.path()});
+    World w(FixtureTables::Standard(), {folder.path()});
     auto* push = start(w, 1000);
-    w.RunFor(1.5);
+    w.RunRealtime(1.5);
     EXPECT_TRUE(push->Shown().empty()) << "nothing twice, nothing cancelled";
   }
 }
@@ -167,7 +168,7 @@ TEST_F(Notifications, AnUnreadableScheduleStartsEmptyAndKeepsTheGoodEntries) {
   WriteText(folder.path() / PushNotificationController::kScheduleFile, "{\"pending\": [{\"id\": 3}, 17, "
             "{\"id\": 4, \"deliveryTime\": 9e15, \"title\": 5}, {\"id\": 99999999999, \"deliveryTime\": 1}]}");
   {
-    DataWorld w(FixtureTables::Standard(), {folder.path()});
+    World w(FixtureTables::Standard(), {folder.path()});
     w.Boot();
     auto* push = AddPush(w);
     ASSERT_EQ(push->PendingNotifications().size(), 1u);
@@ -175,7 +176,7 @@ TEST_F(Notifications, AnUnreadableScheduleStartsEmptyAndKeepsTheGoodEntries) {
     EXPECT_EQ(push->PendingNotifications()[0].title, "");
   }
   WriteText(folder.path() / PushNotificationController::kScheduleFile, "not json");
-  DataWorld w(FixtureTables::Standard(), {folder.path()});
+  World w(FixtureTables::Standard(), {folder.path()});
   w.Boot();
   EXPECT_TRUE(AddPush(w)->PendingNotifications().empty());
 }
@@ -190,12 +191,12 @@ TEST_F(Notifications, AStartFromANotificationIsReportedWithItsData) {
   for (auto [id, data] : {std::pair{4, "4_12h_push"}, {7, "6_Push_daily"}, {42, ""}}) {
     pushes.clear();
     PushNotificationController::SetOpenedFrom(id);
-    DataWorld w;
+    World w{FixtureTables::Standard()};
     w.Boot();
     AddPush(w);
-    w.RunFor(0.5);
+    w.RunRealtime(0.5);
     EXPECT_TRUE(pushes.empty()) << "after 1 s of real time";
-    w.RunFor(0.6);
+    w.RunRealtime(0.6);
     EXPECT_EQ(pushes, *data ? std::vector<std::string>{data} : std::vector<std::string>{}) << id;
   }
   PushNotificationController::SetOpenedFrom(0);
