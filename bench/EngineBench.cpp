@@ -30,9 +30,9 @@ void BM_FrameWithObjects(benchmark::State& state) {
   }
   engine.Frame(1.0 / 60);
   for (auto _ : state) engine.Frame(1.0 / 60);
-  state.counters["per_object_ns"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_object_ns"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   benchmark::DoNotOptimize(ticks);
 }
 BENCHMARK(BM_FrameWithObjects)->Arg(1000)->Unit(benchmark::kMicrosecond);

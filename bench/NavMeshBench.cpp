@@ -29,7 +29,7 @@ Layout HotelLayout() {
     const float x = 0.5f + i * 3.9f;
     l.walkable.push_back(Rect(x, 5, x + 3.5f, 11.5f));
     l.walkable.push_back(Rect(x + 1.25f, 3.9f, x + 2.25f, 5.1f));  // the door
-    l.obstacles.push_back(Rect(x + 0.4f, 8, x + 3.1f, 10.8f));        // the bed
+    l.obstacles.push_back(Rect(x + 0.4f, 8, x + 3.1f, 10.8f));     // the bed
   }
   l.obstacles.push_back(Rect(8, 1, 12, 2));  // reception desk
   l.obstacles.push_back(Rect(2, 1.5f, 3, 2.5f));

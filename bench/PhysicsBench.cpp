@@ -38,7 +38,8 @@ void BM_TriggerStepAmongSolids(benchmark::State& state) {
   for (auto _ : state) {
     t += 0.02f;
     for (std::size_t i = 0; i < moving.size(); ++i)
-      moving[i]->transform.localPosition = Vec3(10 + 8 * std::sin(t + static_cast<float>(i)), static_cast<float>(i % 10), 0);
+      moving[i]->transform.localPosition =
+          Vec3(10 + 8 * std::sin(t + static_cast<float>(i)), static_cast<float>(i % 10), 0);
     physics->OnFixedStep();
   }
 }

@@ -76,7 +76,8 @@ class SaveWorld {
         level.chapter = h;
         level.id = l;
         level.customers.resize(12);
-        Write(assets / "LevelsData" / ("level_" + std::to_string(h) + "_" + std::to_string(l) + ".json"), ToJson(level));
+        Write(assets / "LevelsData" / ("level_" + std::to_string(h) + "_" + std::to_string(l) + ".json"),
+              ToJson(level));
       }
     }
     BoostWrap boosts;
@@ -132,7 +133,8 @@ BENCHMARK(SaveData)->Unit(benchmark::kMicrosecond);
 void SaveDataEncodeOnly(benchmark::State& state) {
   auto& w = World();
   for (auto _ : state) {
-    auto bytes = SaveFile::EncodeNrbfString(Utils::XOROperator(Utf16::FromUtf8(ToJson(*w.data->gameData)), w.data->KEY));
+    auto bytes =
+        SaveFile::EncodeNrbfString(Utils::XOROperator(Utf16::FromUtf8(ToJson(*w.data->gameData)), w.data->KEY));
     benchmark::DoNotOptimize(bytes);
   }
 }

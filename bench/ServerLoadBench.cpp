@@ -44,14 +44,17 @@ struct Player {
 
 std::unique_ptr<Player> Join(int port, int index, Kind kind) {
   auto p = std::make_unique<Player>(port);
-  auto r = p->http.Post("/api/auth/login", Json{{"deviceId", "bench-" + std::to_string(index)}}.dump(), "application/json");
+  auto r =
+      p->http.Post("/api/auth/login", Json{{"deviceId", "bench-" + std::to_string(index)}}.dump(), "application/json");
   if (!r || r->status != 200) return nullptr;
   p->headers = {{"Authorization", "Bearer " + Json::parse(r->body)["accessToken"].get<std::string>()}};
   if (kind == Kind::CloudSaves) {
-    p->http.Post("/api/account/signin", p->headers,
-                 Json{{"provider", "apple"}, {"subject", "bench-" + std::to_string(index)},
-                      {"secret", "bench-secret-0123456789"}}.dump(),
-                 "application/json");
+    p->http.Post(
+        "/api/account/signin", p->headers,
+        Json{
+            {"provider", "apple"}, {"subject", "bench-" + std::to_string(index)}, {"secret", "bench-secret-0123456789"}}
+            .dump(),
+        "application/json");
     Json levels = Json::array();
     for (int l = 1; l <= 60; ++l) levels.push_back({{"chapterId", 1 + l / 20}, {"id", l}, {"level", l < 12 ? 1 : 0}});
     p->save = Json{{"coin", 1234}, {"gem", 56}, {"heart", 5}, {"levels", levels}}.dump();

@@ -25,7 +25,8 @@ void BuildGrid(Scene& scene, int count) {
     GameObject* b = canvas->CreateChild("b" + std::to_string(i));
     auto* rt = b->AddComponent<RectTransform>();
     rt->anchorMin = rt->anchorMax = {0, 0};
-    rt->anchoredPosition = {32.f + 64.f * static_cast<float>(i % columns), 32.f + 64.f * static_cast<float>(i / columns)};
+    rt->anchoredPosition = {32.f + 64.f * static_cast<float>(i % columns),
+                            32.f + 64.f * static_cast<float>(i / columns)};
     rt->sizeDelta = {60, 60};
     b->AddComponent<Image>();
     b->AddComponent<Button>();
@@ -39,9 +40,9 @@ void BM_HitTest(benchmark::State& state) {
   BuildGrid(engine.Scenes().CreateScene("Bench"), static_cast<int>(state.range(0)));
   const Vec2 miss{1279, 1};  // the worst case: every element is tried, the background wins
   for (auto _ : state) benchmark::DoNotOptimize(ui->HitTest(miss));
-  state.counters["per_element_ns"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_element_ns"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_HitTest)->Arg(200)->Unit(benchmark::kMicrosecond);
 
@@ -54,9 +55,9 @@ void BM_TweensPerFrame(benchmark::State& state) {
     Tween::ScaleTo(o, {2, 2, 2}, 1).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::OutBack);
   }
   for (auto _ : state) engine.Frame(1.0 / 60);
-  state.counters["per_tween_ns"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_tween_ns"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_TweensPerFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
@@ -70,9 +71,9 @@ void BM_AnimatorsPerFrame(benchmark::State& state) {
     a->Play("Idle");
   }
   for (auto _ : state) engine.Frame(1.0 / 60);
-  state.counters["per_animator_ns"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_animator_ns"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_AnimatorsPerFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

@@ -78,7 +78,9 @@ Routine AdNetworkController::StartUp(Ref<AdNetworkController> self) {
     self->worker_->Submit(std::move(init), [me](const HttpResponse& r) {
       if (!me) return;
       me->started_ = r.Succeeded();
-      if (!me->started_) Log::Warning("ads: the ad network did not start (" + (r.status ? "HTTP " + std::to_string(r.status) : r.error) + "); no network ads this run");
+      if (!me->started_)
+        Log::Warning("ads: the ad network did not start (" + (r.status ? "HTTP " + std::to_string(r.status) : r.error) +
+                     "); no network ads this run");
     });
   }
   co_await WaitRealtime(RealSeconds(kReadyWait));
@@ -110,7 +112,9 @@ bool AdNetworkController::FillReady(const Fill& fill) const {
   return !file.empty() && std::filesystem::is_regular_file(file, ec);
 }
 
-void AdNetworkController::LoadRewarded(const std::string& placement) { LoadFill(rewarded_[placement], "rewarded", placement); }
+void AdNetworkController::LoadRewarded(const std::string& placement) {
+  LoadFill(rewarded_[placement], "rewarded", placement);
+}
 
 void AdNetworkController::LoadInterstitial() {
   if (started_ && worker_ && !interstitial_.loading) ++interstitialLoads_;
@@ -123,7 +127,8 @@ void AdNetworkController::LoadFill(Fill& fill, const std::string& format, const 
   fill.loaded = false;
   HttpRequest request;
   request.method = "GET";
-  request.url = Base() + "/api/ads/fill?format=" + format + "&placement=" + Escape(placement) + "&appKey=" + Escape(appKey);
+  request.url =
+      Base() + "/api/ads/fill?format=" + format + "&placement=" + Escape(placement) + "&appKey=" + Escape(appKey);
   Ref<AdNetworkController> self = this;
   const bool isRewarded = format == "rewarded";
   worker_->Submit(std::move(request), [self, isRewarded, placement](const HttpResponse& r) {
@@ -163,8 +168,10 @@ void AdNetworkController::LoadFill(Fill& fill, const std::string& format, const 
       std::error_code ec2;
       std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec2);
       if (!c.Succeeded()) Log::Warning("ads: network creative download failed");
-      else if (!AtomicFile::Write(file, c.body, &error, std::size_t{16} << 20)) Log::Error("Fail to cache ads" + error);
-      else g.loaded = true;
+      else if (!AtomicFile::Write(file, c.body, &error, std::size_t{16} << 20))
+        Log::Error("Fail to cache ads" + error);
+      else
+        g.loaded = true;
     });
   });
 }

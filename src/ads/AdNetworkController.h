@@ -19,8 +19,8 @@ class ServiceWorker;
 // game server. On the desktop the game server plays the network.
 class AdNetworkController : public Component, public IAdsInterface {
  public:
-  static constexpr double kStartWait = 0.5;   // real seconds before starting the network
-  static constexpr double kReadyWait = 0.15;  // real seconds before the start-up flag
+  static constexpr double kStartWait = 0.5;    // real seconds before starting the network
+  static constexpr double kReadyWait = 0.15;   // real seconds before the start-up flag
   static constexpr double kStockSeconds = 30;  // game seconds between stock checks
   static constexpr const char* kCreativePrefix = "net_";
 
@@ -32,7 +32,8 @@ class AdNetworkController : public Component, public IAdsInterface {
   bool IsVideoRewardAdsReady() const override;
   bool IsVideoRewardAdsReadyFor(const std::string& placement) const override;
   void ShowVideoAds(std::function<void()> onUserEarnedReward, std::function<void()> onAdClosed) override;
-  void ShowVideoAdsFor(const std::string& placement, std::function<void()> reward, std::function<void()> closed) override;
+  void ShowVideoAdsFor(const std::string& placement, std::function<void()> reward,
+                       std::function<void()> closed) override;
   bool IsInterstitialAdsReady() const override;
   void LoadInterstitial() override;
   void ShowInterstitial() override;

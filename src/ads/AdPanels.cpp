@@ -126,9 +126,18 @@ void HouseVideoAds::Start() {
   Localize(gameObject());
   if (MoviePicture* video = videoPlayer.Get()) video->Play(file);
   Ref<HouseVideoAds> self = this;
-  if (Button* b = videoBtn.Get()) b->onClick.Add(this, [self] { if (self) self->OnClickAds(); });
-  if (Button* b = installBtn.Get()) b->onClick.Add(this, [self] { if (self) self->OnClickAds(); });
-  if (Button* b = closeBtn.Get()) b->onClick.Add(this, [self] { if (self) self->OnClickClose(); });
+  if (Button* b = videoBtn.Get())
+    b->onClick.Add(this, [self] {
+      if (self) self->OnClickAds();
+    });
+  if (Button* b = installBtn.Get())
+    b->onClick.Add(this, [self] {
+      if (self) self->OnClickAds();
+    });
+  if (Button* b = closeBtn.Get())
+    b->onClick.Add(this, [self] {
+      if (self) self->OnClickClose();
+    });
   StartRoutine(CountDown(this));
 }
 
@@ -137,7 +146,8 @@ Routine HouseVideoAds::CountDown(Ref<HouseVideoAds> self) {
   Show(self->closeBtn, false);
   Show(self->installBtn, false);
   while (self && self->eslapseTime < self->waitTime) {
-    if (Text* t = self->countDownText.Get()) t->SetText(std::to_string(static_cast<int>(std::ceil(self->waitTime - self->eslapseTime))));
+    if (Text* t = self->countDownText.Get())
+      t->SetText(std::to_string(static_cast<int>(std::ceil(self->waitTime - self->eslapseTime))));
     if (Image* c = self->countDownCircle.Get()) c->SetFillAmount(1 - self->eslapseTime / self->waitTime);
     co_await WaitRealtime(RealSeconds(1));
     if (!self) co_return;
@@ -192,8 +202,14 @@ void HouseInterstitialAds::Start() {
   MoviePicture* picture = adsImage.Get();
   if (picture && !picture->Play(file)) picture->gameObject().SetActive(false);
   Ref<HouseInterstitialAds> self = this;
-  if (Button* b = imageBtn.Get()) b->onClick.Add(this, [self] { if (self) self->OnClickAds(); });
-  if (Button* b = closeBtn.Get()) b->onClick.Add(this, [self] { if (self) self->OnClickClose(); });
+  if (Button* b = imageBtn.Get())
+    b->onClick.Add(this, [self] {
+      if (self) self->OnClickAds();
+    });
+  if (Button* b = closeBtn.Get())
+    b->onClick.Add(this, [self] {
+      if (self) self->OnClickClose();
+    });
   StartRoutine(CountDown(this));
 }
 
@@ -201,7 +217,8 @@ Routine HouseInterstitialAds::CountDown(Ref<HouseInterstitialAds> self) {
   self->eslapseTime = 0;
   Show(self->closeBtn, false);
   while (self && self->eslapseTime < self->waitTime) {
-    if (Text* t = self->countDownText.Get()) t->SetText(std::to_string(static_cast<int>(self->waitTime - self->eslapseTime)));
+    if (Text* t = self->countDownText.Get())
+      t->SetText(std::to_string(static_cast<int>(self->waitTime - self->eslapseTime)));
     if (Image* c = self->countDownCircle.Get()) c->SetFillAmount(1 - self->eslapseTime / self->waitTime);
     co_await WaitRealtime(RealSeconds(1));
     if (!self) co_return;
@@ -263,7 +280,9 @@ void HouseAdsIcon::OnEnable() {
   if (Button* b = iconBtn.Get()) {
     Ref<HouseAdsIcon> self = this;
     b->onClick.RemoveOwner(this);
-    b->onClick.Add(this, [self] { if (self) self->OnClickAds(); });
+    b->onClick.Add(this, [self] {
+      if (self) self->OnClickAds();
+    });
   }
   house->UpdateAdsCampaign(adsData.id, 1, 1);
 }

@@ -40,8 +40,9 @@ class HouseVideoAds : public Component {
   float eslapseTime = 0;
   float waitTime = 10;
 
-  static HouseVideoAds* Spawn(const AdsElement& element, const std::string& file, std::function<void()> onCloseAndReward,
-                              std::function<void()> onClose, float waitSeconds = 10, bool offersInstall = true);
+  static HouseVideoAds* Spawn(const AdsElement& element, const std::string& file,
+                              std::function<void()> onCloseAndReward, std::function<void()> onClose,
+                              float waitSeconds = 10, bool offersInstall = true);
   void OnClickAds();
   void OnClickClose();
   bool CloseShown() const;
@@ -71,7 +72,8 @@ class HouseInterstitialAds : public Component {
   float waitTime = 3;
   std::function<void()> onClose;
 
-  static HouseInterstitialAds* Spawn(const AdsElement& element, const std::string& file, std::function<void()> onClose = {});
+  static HouseInterstitialAds* Spawn(const AdsElement& element, const std::string& file,
+                                     std::function<void()> onClose = {});
   void OnClickAds();
   void OnClickClose();
   bool CloseShown() const;

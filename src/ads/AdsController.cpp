@@ -22,9 +22,7 @@
 namespace hotel {
 namespace {
 
-bool StoredSwitch(const char* key) {
-  return !Engine::HasCurrent() || Engine::Current().Storage().GetInt(key, 1) != 0;
-}
+bool StoredSwitch(const char* key) { return !Engine::HasCurrent() || Engine::Current().Storage().GetInt(key, 1) != 0; }
 void StoreSwitch(const char* key, bool on) {
   if (Engine::HasCurrent()) Engine::Current().Storage().SetInt(key, on ? 1 : 0);
 }
@@ -70,7 +68,8 @@ void AdsController::OnRegistration() {
   // A start-up source installed by someone else (a test) stays.
   static const auto started = std::make_shared<NetworkStarted>();
   if (auto previous = AdSource::SetCurrent(started); previous && previous != started) AdSource::SetCurrent(previous);
-  else installedSource_ = true;
+  else
+    installedSource_ = true;
   auto& hooks = DataController::Dependants();
   hooks.loadPlayerClassify = [] {
     if (auto* classify = PlayerClassifyController::TryInstance()) classify->LoadData();
@@ -119,7 +118,8 @@ void AdsController::LoadAdsData() {
   if (text && FromJson(*text, read, &error)) {
     adsDataCollection = std::move(read);
   } else {
-    if (!error.empty()) Log::Error("ads: " + dataPath.filename().string() + " cannot be read (" + error + "); counts start again");
+    if (!error.empty())
+      Log::Error("ads: " + dataPath.filename().string() + " cannot be read (" + error + "); counts start again");
     ResetData();
   }
   if (auto* classify = PlayerClassifyController::TryInstance()) {
@@ -143,7 +143,9 @@ void AdsController::ResetData() {
   SaveAdsData();
 }
 
-AdsSetting AdsController::GetAdsSettingByName(const std::string& name) const { return FindAdsSetting(adsSettings, name); }
+AdsSetting AdsController::GetAdsSettingByName(const std::string& name) const {
+  return FindAdsSetting(adsSettings, name);
+}
 
 bool AdsController::CanShowAds(const std::string& adsName) const {
   // Judged on a copy: the 18-hour reset is applied when the next view is counted.
@@ -248,11 +250,20 @@ void AdsController::ShowInterstitial(int type) {
   int* counter = nullptr;
   int threshold = 0;
   switch (type) {
-    case 0: counter = &adsFullConditionPauseCount, threshold = adsFullCondition.pauseThreshold; break;
-    case 1: counter = &adsFullConditionWinCount, threshold = adsFullCondition.winThreshold; break;
-    case 2: counter = &adsFullConditionFailCount, threshold = adsFullCondition.failThreshold; break;
-    case 3: counter = &adsFullConditionGiveUpCount, threshold = adsFullCondition.giveUpThreshold; break;
-    default: break;
+    case 0:
+      counter = &adsFullConditionPauseCount, threshold = adsFullCondition.pauseThreshold;
+      break;
+    case 1:
+      counter = &adsFullConditionWinCount, threshold = adsFullCondition.winThreshold;
+      break;
+    case 2:
+      counter = &adsFullConditionFailCount, threshold = adsFullCondition.failThreshold;
+      break;
+    case 3:
+      counter = &adsFullConditionGiveUpCount, threshold = adsFullCondition.giveUpThreshold;
+      break;
+    default:
+      break;
   }
   if (counter && *counter < threshold) {
     ++*counter;
@@ -262,7 +273,8 @@ void AdsController::ShowInterstitial(int type) {
   for (IAdsInterface* s : Sources())
     if (s->IsInterstitialAdsReady()) {
       s->ShowInterstitial();
-      adsFullConditionPauseCount = adsFullConditionWinCount = adsFullConditionFailCount = adsFullConditionGiveUpCount = 0;
+      adsFullConditionPauseCount = adsFullConditionWinCount = adsFullConditionFailCount = adsFullConditionGiveUpCount =
+          0;
       break;
     }
   adsFullTimestamp = Time::time();

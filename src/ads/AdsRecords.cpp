@@ -51,14 +51,16 @@ AdsData& AdsDataCollection::Entry(const std::string& name) {
 void AdsDataCollection::UpdateAdsCollection(const std::vector<AdsSetting>& settings) {
   std::vector<AdsData> updated;
   for (const AdsSetting& s : settings) {
-    const bool seen = std::any_of(updated.begin(), updated.end(), [&](const AdsData& d) { return d.adsName == s.adsName; });
+    const bool seen =
+        std::any_of(updated.begin(), updated.end(), [&](const AdsData& d) { return d.adsName == s.adsName; });
     if (seen) continue;
     const AdsData* stored = GetAdsDataByName(s.adsName);
     updated.push_back(stored ? *stored : AdsData{s.adsName, 0, 0});
   }
   // Placements the settings no longer name keep their counts.
   for (const AdsData& d : adsCollection) {
-    const bool kept = std::any_of(updated.begin(), updated.end(), [&](const AdsData& u) { return u.adsName == d.adsName; });
+    const bool kept =
+        std::any_of(updated.begin(), updated.end(), [&](const AdsData& u) { return u.adsName == d.adsName; });
     if (!kept) updated.push_back(d);
   }
   adsCollection = std::move(updated);

@@ -163,7 +163,8 @@ void HouseAdsController::OnCampaigns(const std::string& body) {
   for (const AdsCampaign& c : answer.result) {
     const bool known = std::any_of(campaigns.result.begin(), campaigns.result.end(),
                                    [&](const AdsCampaign& s) { return s.id == c.id && s.time == c.time; });
-    const bool cached = std::all_of(c.arrImages.begin(), c.arrImages.end(), [&](const AdsElement& e) { return IsCached(e); });
+    const bool cached =
+        std::all_of(c.arrImages.begin(), c.arrImages.end(), [&](const AdsElement& e) { return IsCached(e); });
     if (!known || !cached)
       for (const AdsElement& e : c.arrImages) downloads_.push_back(e);
   }
@@ -188,7 +189,8 @@ void HouseAdsController::DownloadNext() {
   worker_->Submit(std::move(request), [self, e](const HttpResponse& r) {
     if (!self) return;
     if (!r.Succeeded()) {
-      Log::Error("house ads: download of " + e.name + " failed: " + (r.status ? "HTTP " + std::to_string(r.status) : r.error));
+      Log::Error("house ads: download of " + e.name +
+                 " failed: " + (r.status ? "HTTP " + std::to_string(r.status) : r.error));
     } else if (auto path = self->CreativePath(e.name)) {
       std::error_code ec;
       std::filesystem::create_directories(path->parent_path(), ec);
@@ -258,7 +260,8 @@ void HouseAdsController::UpdateAdsCampaign(const std::string& campId, int act, i
   request.url = base + UPDATE_CAMP_URL;
   request.headers = {{"Content-Type", "application/json"}};
   request.body = ToJson(status);
-  worker_->Submit(std::move(request), [](const HttpResponse& r) { Log::Info("Status Code: " + std::to_string(r.status)); });
+  worker_->Submit(std::move(request),
+                  [](const HttpResponse& r) { Log::Info("Status Code: " + std::to_string(r.status)); });
 }
 
 }  // namespace hotel

@@ -25,7 +25,7 @@ class HouseAdsController : public Singleton<HouseAdsController>, public IAdsInte
   static constexpr const char* GET_ADS_LIST_URL = "/api/camp/get";
   static constexpr const char* UPDATE_CAMP_URL = "/api/camp/update";
   static constexpr const char* kFileName = "ads_inhouse_data.dat";
-  static constexpr const char* kFolder = "ads";  // cached creatives, in the data folder
+  static constexpr const char* kFolder = "ads";    // cached creatives, in the data folder
   static constexpr double kStartDelaySeconds = 4;  // real time
 
   std::string packageName = "com.hotel.desktop";  // scene setting, only checked for presence

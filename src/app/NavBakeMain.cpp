@@ -13,7 +13,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--check") check = true;
-    else if (a == "--assets" && i + 1 < argc) assets = argv[++i];
+    else if (a == "--assets" && i + 1 < argc)
+      assets = argv[++i];
     else {
       std::fprintf(stderr, "usage: hotel-navbake [--assets DIR] [--check]\n");
       return 2;
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "hotel-navbake: %s\n", error.c_str());
     return 1;
   }
-  for (const auto& b : plan) std::printf("%s (%zu bytes): %zu scenes\n", b.fileName.c_str(), b.data.size(), b.scenes.size());
+  for (const auto& b : plan)
+    std::printf("%s (%zu bytes): %zu scenes\n", b.fileName.c_str(), b.data.size(), b.scenes.size());
   return 0;
 }

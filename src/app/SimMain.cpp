@@ -64,7 +64,8 @@ int main(int argc, char** argv) {
     if (!open) return Refuse(error);
     std::unique_ptr<Player> player;
     if (!o.bot.empty()) player = MakeBot(o.bot, o.seed);
-    else player = std::make_unique<ScriptPlayer>(script);
+    else
+      player = std::make_unique<ScriptPlayer>(script);
     results.push_back(runner.Play(player.get()));
     if (const std::string traceError = runner.TraceError(); !traceError.empty()) {
       std::fprintf(stderr, "hotel-sim: %s\n", traceError.c_str());

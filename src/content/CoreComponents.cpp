@@ -1,13 +1,13 @@
 #include "content/ComponentLists.h"
 #include "content/ItemUnlockGate.h"
 #include "core/EventManager.h"
+#include "core/GameController.h"
 #include "core/LoadSceneController.h"
 #include "core/MessageManager.h"
 #include "core/SceneController.h"
 #include "core/SceneLoaderComponent.h"
 #include "core/TutorialCompleteNotification.h"
 #include "core/VersionText.h"
-#include "core/GameController.h"
 #include "data/BoostDataController.h"
 #include "data/DataController.h"
 #include "data/HotelDataController.h"
@@ -15,8 +15,8 @@
 #include "data/PassHelperController.h"
 #include "gameplay/CustomerFactory.h"
 #include "gameplay/ReceptionLineArea.h"
-#include "platform/ui/ScreenStateMachine.h"
 #include "platform/ComponentRegistry.h"
+#include "platform/ui/ScreenStateMachine.h"
 #include "platform/ui/UiActions.h"
 
 namespace hotel {
@@ -42,9 +42,11 @@ void RegisterCoreComponents(ComponentRegistry& r) {
   r.Register<VersionText>("VersionText");
   auto& actions = UiActions::Global();
   actions.RegisterMethod<SceneLoaderComponent>(
-      "SceneLoader.OnClickLoadScene", [](SceneLoaderComponent& l, const std::string& scene) { l.OnClickLoadScene(scene); });
+      "SceneLoader.OnClickLoadScene",
+      [](SceneLoaderComponent& l, const std::string& scene) { l.OnClickLoadScene(scene); });
   actions.RegisterMethod<SceneLoaderComponent>(
-      "SceneLoader.OnClickSplashPlayBtn", [](SceneLoaderComponent& l, const std::string&) { l.OnClickSplashPlayBtn(); });
+      "SceneLoader.OnClickSplashPlayBtn",
+      [](SceneLoaderComponent& l, const std::string&) { l.OnClickSplashPlayBtn(); });
 }
 
 }  // namespace hotel

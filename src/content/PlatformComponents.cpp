@@ -3,13 +3,13 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/Singleton.h"
 #include "platform/SpriteRenderer.h"
+#include "platform/anim/AnimComponents.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/PolygonCollider2D.h"
 #include "platform/selection/Selectable.h"
-#include "platform/anim/AnimComponents.h"
 #include "platform/ui/UiComponents.h"
 
 namespace hotel {

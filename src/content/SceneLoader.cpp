@@ -102,5 +102,4 @@ bool SceneLoader::Build(const std::string& name, Scene& scene) {
   return ok;
 }
 
-
 }  // namespace hotel

@@ -32,20 +32,20 @@ void Change(const Ref<ScreenStateMachine>& machine, const std::string& state) {
 }  // namespace
 
 void GameController::OnEnable() {
-  if (auto* levels = LevelDataController::TryInstance(); levels && levels->currentLevel) currentLevel = *levels->currentLevel;
+  if (auto* levels = LevelDataController::TryInstance(); levels && levels->currentLevel)
+    currentLevel = *levels->currentLevel;
 }
 
 void GameController::Start() {
-  Analytics::LogLevelStart({{"hotellevel", std::to_string(currentLevel.chapter) + "_" + std::to_string(currentLevel.id)}});
+  Analytics::LogLevelStart(
+      {{"hotellevel", std::to_string(currentLevel.chapter) + "_" + std::to_string(currentLevel.id)}});
 }
 
 void GameController::OnDisable() { Send(PellMessageType::OnChangeScene); }
 
 float GameController::TotalTime() const { return static_cast<float>(currentLevel.limitTime + bonusTime); }
 
-float GameController::RemainTime() const {
-  return startTimeStamp + TotalTime() - static_cast<float>(Time::time());
-}
+float GameController::RemainTime() const { return startTimeStamp + TotalTime() - static_cast<float>(Time::time()); }
 
 int GameController::TotalCustomers() const { return static_cast<int>(currentLevel.customers.size()) + bonusCustomer; }
 
@@ -53,10 +53,14 @@ int GameController::TotalConditions() const { return static_cast<int>(currentLev
 
 int GameController::GetObjectiveGain() const {
   switch (static_cast<ObjectiveKind>(currentLevel.objectiveId)) {
-    case ObjectiveKind::Coins: return coinGain;
-    case ObjectiveKind::Likes: return likeGain;
-    case ObjectiveKind::HappyGuests: return happyGain;
-    case ObjectiveKind::GuestsServed: return servedGain;
+    case ObjectiveKind::Coins:
+      return coinGain;
+    case ObjectiveKind::Likes:
+      return likeGain;
+    case ObjectiveKind::HappyGuests:
+      return happyGain;
+    case ObjectiveKind::GuestsServed:
+      return servedGain;
   }
   return 0;
 }
@@ -72,9 +76,15 @@ bool GameController::IsConditionViolate() {
   for (int condition : currentLevel.conditions) {
     int counter = 0;
     switch (static_cast<ConditionKind>(condition)) {
-      case ConditionKind::NobodyWalksOut: counter = guestOut; break;
-      case ConditionKind::NothingThrownAway: counter = throwCount; break;
-      case ConditionKind::EveryOrderServed: counter = noServeCount; break;
+      case ConditionKind::NobodyWalksOut:
+        counter = guestOut;
+        break;
+      case ConditionKind::NothingThrownAway:
+        counter = throwCount;
+        break;
+      case ConditionKind::EveryOrderServed:
+        counter = noServeCount;
+        break;
     }
     if (counter > 0) {
       violatedId = condition;  // the last violated one in list order stays
@@ -166,7 +176,8 @@ Routine GameController::GameEnd() {
     const LevelData* latest = levels ? levels->GetLatestLevel() : nullptr;
     const LevelState* state = save ? save->GetLevel(currentLevel.chapter, currentLevel.id) : nullptr;
     if (latest && latest->chapter == currentLevel.chapter && state && state->level == 0)
-      Analytics::TrackLevel("firstwin", static_cast<int>(std::min<std::int64_t>((save ? save->lostCount : 0) + std::int64_t{1}, INT32_MAX)));
+      Analytics::TrackLevel("firstwin", static_cast<int>(std::min<std::int64_t>(
+                                            (save ? save->lostCount : 0) + std::int64_t{1}, INT32_MAX)));
     Analytics::LogEvent("first_win");
     Change(mainStateMachine, "WinState");
     if (save) save->lostCount = 0;

@@ -21,8 +21,8 @@ class LoadSceneController : public Component {
   std::vector<Ref<Image>> images;  // the screen's pictures (fade with the screen)
   Ref<RectTransform> mask;         // the bar's mask; its width is the progress
   Ref<Text> loadingText;
-  Ref<CanvasGroup> group;          // the whole screen, for the fades
-  float maskWidth = 0;             // the mask's size when the screen started
+  Ref<CanvasGroup> group;  // the whole screen, for the fades
+  float maskWidth = 0;     // the mask's size when the screen started
   float maskHeight = 0;
 
   HOTEL_FIELDS(images, mask, loadingText, group)

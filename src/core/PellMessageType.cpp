@@ -6,10 +6,24 @@
 namespace hotel {
 namespace {
 constexpr const char* kNames[] = {
-    "OnGameStart",          "OnGameEnd",          "OnWinGame",         "OnLoseGame",        "OnDataChange",
-    "OnCustomerBecameFirst", "OnCustomerStopWaiting", "OnGamePlay",     "OnGamePause",       "OnCustomerOrder",
-    "OnCustomerCheckout",   "OnCustomerCheckin",  "OnCloseQueuePopup", "OnChangeScene",     "OnFullHand",
-    "OnCompleteTutorial",   "OnDoneLegitAction",  "OnTryDeliverNonThrowable",
+    "OnGameStart",
+    "OnGameEnd",
+    "OnWinGame",
+    "OnLoseGame",
+    "OnDataChange",
+    "OnCustomerBecameFirst",
+    "OnCustomerStopWaiting",
+    "OnGamePlay",
+    "OnGamePause",
+    "OnCustomerOrder",
+    "OnCustomerCheckout",
+    "OnCustomerCheckin",
+    "OnCloseQueuePopup",
+    "OnChangeScene",
+    "OnFullHand",
+    "OnCompleteTutorial",
+    "OnDoneLegitAction",
+    "OnTryDeliverNonThrowable",
 };
 constexpr int kCount = static_cast<int>(sizeof kNames / sizeof kNames[0]);
 }  // namespace

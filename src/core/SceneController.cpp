@@ -103,7 +103,8 @@ void SceneController::LoadScene(const std::string& sceneName, bool saveData, boo
     return;
   }
   if (changing_ && sceneName == target_) return;  // a second tap on the same button
-  if (waiting_ && *waiting_ != sceneName) Log::Info("scene change to '" + *waiting_ + "' replaced by '" + sceneName + "'");
+  if (waiting_ && *waiting_ != sceneName)
+    Log::Info("scene change to '" + *waiting_ + "' replaced by '" + sceneName + "'");
   waiting_ = sceneName;
 }
 

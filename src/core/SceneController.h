@@ -62,7 +62,7 @@ class SceneController : public Singleton<SceneController> {
   void OnSceneActivated(const std::string& name);
   void Finished(const std::string& opened);
   std::string bootScene_;
-  bool bootLeft_ = false;  // a scene other than the boot's and the overlay has opened
+  bool bootLeft_ = false;                               // a scene other than the boot's and the overlay has opened
   std::vector<std::shared_ptr<SceneOperation>> ops_;    // the running change's loads
   std::vector<std::shared_ptr<SceneOperation>> stale_;  // loads of a dropped change still coming
   bool changing_ = false;

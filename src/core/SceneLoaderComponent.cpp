@@ -38,7 +38,8 @@ void SceneLoaderComponent::OnClickSplashPlayBtn() {
     scenes->LoadScene(SceneController::kMenuScene, false, false, false);
   } else {
     if (const LevelData* first = levels->GetLevelData(1, 1)) levels->currentLevel = *first;
-    else Log::Warning("level 1_1 is not in the tables");
+    else
+      Log::Warning("level 1_1 is not in the tables");
     scenes->LoadScene(kFirstLevelScene, false, false, false);
     Analytics::LogEvent("tutorial_begin");
   }

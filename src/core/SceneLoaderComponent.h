@@ -15,8 +15,8 @@ class SceneLoaderComponent : public Component {
  public:
   static constexpr double kPlayDelaySeconds = 1;  // real time before play can be tapped
 
-  bool saveData = false;    // write the save before changing scene
-  Ref<Button> playButton;   // the splash's play button, when this is the splash's loader
+  bool saveData = false;              // write the save before changing scene
+  Ref<Button> playButton;             // the splash's play button, when this is the splash's loader
   bool isCurrentAddressable = false;  // kept from the scene data; no effect
   bool isNextAddressable = false;
 

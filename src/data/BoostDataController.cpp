@@ -26,7 +26,8 @@ void BoostDataController::LoadTables() {
 }
 
 const BoostData* BoostDataController::GetBoostData(BoostType boostType) const {
-  auto it = std::find_if(boosts.boosts.begin(), boosts.boosts.end(), [&](const BoostData& b) { return b.id == boostType; });
+  auto it =
+      std::find_if(boosts.boosts.begin(), boosts.boosts.end(), [&](const BoostData& b) { return b.id == boostType; });
   return it == boosts.boosts.end() ? nullptr : &*it;
 }
 

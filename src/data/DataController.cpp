@@ -305,7 +305,8 @@ void DataController::UpdateGamedata() {
     for (const auto& entry : fresh) {
       auto [it, added] = at.try_emplace(entry.id, merged.size());
       if (added) merged.push_back(entry);
-      else if (entry.level > merged[it->second].level) merged[it->second] = entry;
+      else if (entry.level > merged[it->second].level)
+        merged[it->second] = entry;
     }
     fresh = std::move(merged);
   }
@@ -473,8 +474,8 @@ void DataController::UseBoost(int id) {
 // ---- one-shot events ----
 
 bool DataController::HasTutorial(int id) const {
-  return gameData && std::find(gameData->tutorialsData.begin(), gameData->tutorialsData.end(), id) !=
-                         gameData->tutorialsData.end();
+  return gameData &&
+         std::find(gameData->tutorialsData.begin(), gameData->tutorialsData.end(), id) != gameData->tutorialsData.end();
 }
 
 void DataController::AddTutorialAndSave(int id) {

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "data/TutorialRecords.h"
 #include "data/GameData.h"
+#include "data/TutorialRecords.h"
 #include "platform/Routine.h"
 #include "platform/Singleton.h"
 
@@ -22,8 +22,8 @@ struct SaveDependants {
   std::function<void()> loadAdsData;         // ad counters
   std::function<void()> initLocalPush;       // local notifications
   // (the current-level choice runs here)
-  std::function<void()> initializeEvents;    // timed-event framework
-  std::function<void()> dataChanged;         // coins, gems or hearts changed (the bus announces it)
+  std::function<void()> initializeEvents;  // timed-event framework
+  std::function<void()> dataChanged;       // coins, gems or hearts changed (the bus announces it)
 };
 
 // Owns the player's progress: one GameData record, written to "data.dat" in the data
@@ -35,11 +35,11 @@ class DataController : public Singleton<DataController>, public TutorialRecords 
   static constexpr int HEART_REPLENISH_TIME = 1800;  // seconds per heart
   static constexpr int MAX_ENERGY = 5;
   static constexpr const char* kFileName = "data.dat";
-  static constexpr double kLoadDelaySeconds = 0.5;   // real time
-  static constexpr double kCloudDelaySeconds = 5;    // game time after the last save
+  static constexpr double kLoadDelaySeconds = 0.5;  // real time
+  static constexpr double kCloudDelaySeconds = 5;   // game time after the last save
   static constexpr int kNewBoostQuantity = 3;
 
-  std::u16string KEY;            // scrambles the file; from the build settings, never logged
+  std::u16string KEY;              // scrambles the file; from the build settings, never logged
   std::filesystem::path dataPath;  // empty without a data folder: nothing is written
   std::optional<GameData> gameData;
   bool isDataDirty = false;  // a save happened that the cloud has not seen

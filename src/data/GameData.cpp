@@ -82,7 +82,7 @@ bool GameData::MayBeAbsent(const std::string& path) {
   // Paths without their indices ("items[].level").
   static const std::vector<std::string> addedLater = {
       // Timed events.
-      "eventProgresses[].progress", "eventProgresses[].milestone", "eventProgresses[].rewardProgress",
+      "eventProgresses[].progress", "eventProgresses[].milestone",  "eventProgresses[].rewardProgress",
       "eventProgresses[].lifeTime", "eventProgresses[].firstSpawn", "eventProgresses[].isDone",
   };
   std::string plain;

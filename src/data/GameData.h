@@ -39,11 +39,11 @@ struct BoostState {
 struct EventProgress {
   std::int32_t id = 0;
   // Timed events: every field below was added after the first saves.
-  std::int32_t progress = 0;               // the event's counter (reputation: wins in a row)
-  std::int32_t milestone = 0;              // milestones reached
+  std::int32_t progress = 0;                      // the event's counter (reputation: wins in a row)
+  std::int32_t milestone = 0;                     // milestones reached
   std::vector<std::int32_t> rewardProgress = {};  // milestones whose reward is collected
-  std::int32_t lifeTime = 0;               // seconds
-  double firstSpawn = 0;                   // local wall-clock seconds since 2000
+  std::int32_t lifeTime = 0;                      // seconds
+  double firstSpawn = 0;                          // local wall-clock seconds since 2000
   bool isDone = false;
   HOTEL_FIELDS(id, progress, milestone, rewardProgress, lifeTime, firstSpawn, isDone)
 

@@ -33,9 +33,9 @@ struct IngredientData : ItemData {
 };
 
 struct MachineData : ItemData {
-  std::vector<float> workTimes;                     // seconds one piece of work takes
-  std::vector<int> count;                           // capacity; a first -2 marks a patience machine
-  std::vector<float> activeTimes{0, 0, 0, 0, 0};    // seconds a started machine stays active
+  std::vector<float> workTimes;                   // seconds one piece of work takes
+  std::vector<int> count;                         // capacity; a first -2 marks a patience machine
+  std::vector<float> activeTimes{0, 0, 0, 0, 0};  // seconds a started machine stays active
   HOTEL_FIELDS_WITH_BASE(ItemData, workTimes, count, activeTimes)
 };
 

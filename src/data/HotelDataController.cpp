@@ -18,8 +18,10 @@ const T* FindById(const std::vector<T>& list, int id) {
 }
 
 std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n'))
+    s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+    s.remove_suffix(1);
   return s;
 }
 
@@ -82,7 +84,8 @@ std::vector<HotelDataController::Recommendation> HotelDataController::ParseRecom
   for (auto entry : Split(text, '-')) {
     auto parts = Split(entry, '_');
     Recommendation r;
-    if (parts.size() == 3 && ParseInt(parts[0], r.level) && ParseInt(parts[1], r.itemId) && ParseInt(parts[2], r.itemLevel))
+    if (parts.size() == 3 && ParseInt(parts[0], r.level) && ParseInt(parts[1], r.itemId) &&
+        ParseInt(parts[2], r.itemLevel))
       out.push_back(r);
   }
   return out;

@@ -38,7 +38,7 @@ class HotelDataController : public Singleton<HotelDataController> {
   int GetItemRecommendLevel(int id, int chapter, int level) const;
 
   struct Recommendation {
-    int level = 0;   // from this level of the hotel on
+    int level = 0;  // from this level of the hotel on
     int itemId = 0;
     int itemLevel = 0;
   };

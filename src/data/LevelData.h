@@ -31,7 +31,7 @@ struct LevelData {
   int objectiveId = 0;  // 0 coins, 1 likes, 2 happy guests, 3 guests served
   int objective = 0;    // amount to reach
   int maxQueueCount = 4;
-  std::string suffix;   // appended to the hotel's sceneName
+  std::string suffix;           // appended to the hotel's sceneName
   std::vector<int> conditions;  // 0 nobody walks out, 1 nothing thrown away, 2 every order served
   std::vector<CustomerData> customers;
   float orderInterval = 0;  // seconds between two orders handed out

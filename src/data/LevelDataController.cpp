@@ -35,7 +35,8 @@ void LevelDataController::LoadTables() {
     LevelData level;
     std::string error;
     if (!text) Log::Error("level file '" + file + "' is missing");
-    else if (!FromJson(*text, level, &error)) Log::Error("level file '" + file + "' unusable: " + error);
+    else if (!FromJson(*text, level, &error))
+      Log::Error("level file '" + file + "' unusable: " + error);
     else {
       TableRanges::Report(file, TableRanges::Check(level, rooms));
       levelsData.push_back(std::move(level));
@@ -101,7 +102,8 @@ const LevelData* LevelDataController::GetLatestLevel() const {
 void LevelDataController::InitCurrentLevel() {
   const LevelData* level = GetLatestLevel();
   if (level) currentLevel = *level;
-  else currentLevel.reset();
+  else
+    currentLevel.reset();
 }
 
 const LevelData* LevelDataController::GetNextIncompletedLevel(int hotelId, bool isCompletedHotel) const {

@@ -16,7 +16,9 @@ enum class ConditionKind : int { NobodyWalksOut = 0, NothingThrownAway = 1, Ever
 
 namespace level_rules {
 
-inline bool IsObjective(const LevelData& level, ObjectiveKind kind) { return level.objectiveId == static_cast<int>(kind); }
+inline bool IsObjective(const LevelData& level, ObjectiveKind kind) {
+  return level.objectiveId == static_cast<int>(kind);
+}
 bool HasCondition(const LevelData& level, ConditionKind kind);
 // Guests of the first two levels of the first hotel never run out of patience.
 inline bool GuestsNeverLeave(const LevelData& level) { return level.chapter == 1 && (level.id == 1 || level.id == 2); }

@@ -17,7 +17,8 @@ bool IsBoostKind(std::int32_t id) {
     case BoostType::WorkSpeed:
     case BoostType::DoubleCoin:
     case BoostType::Magic:
-    case BoostType::Candy: return true;
+    case BoostType::Candy:
+      return true;
   }
   return false;
 }
@@ -196,9 +197,9 @@ std::optional<ProgressBoxTable> ParseProgressBox(std::string_view text, std::str
     for (const BoxChance& c : tier.chances) {
       if (c.upTo <= last || c.upTo > 99) return fail(at + "rolls do not rise");
       last = c.upTo;
-      const std::int32_t limit = c.kind == "energy" ? Pack::kMaxUnlimitedHeartTime
-                                 : c.kind == "coin" ? Pack::kMaxCoin
-                                 : c.kind == "gem"  ? Pack::kMaxGem
+      const std::int32_t limit = c.kind == "energy"  ? Pack::kMaxUnlimitedHeartTime
+                                 : c.kind == "coin"  ? Pack::kMaxCoin
+                                 : c.kind == "gem"   ? Pack::kMaxGem
                                  : c.kind == "boost" ? 1
                                                      : -1;
       if (limit < 0) return fail(at + "unknown kind '" + c.kind + "'");
@@ -214,7 +215,8 @@ std::optional<ProgressBoxTable> ParseProgressBox(std::string_view text, std::str
 const ProgressBoxTable& BuiltInProgressBox() {
   static const ProgressBoxTable table = [] {
     ProgressBoxTable t;
-    t.tiers.push_back({10, 2, {{29, "energy", 900, 900}, {59, "coin", 1000, 1199}, {89, "gem", 10, 11}, {99, "boost", 1, 1}}});
+    t.tiers.push_back(
+        {10, 2, {{29, "energy", 900, 900}, {59, "coin", 1000, 1199}, {89, "gem", 10, 11}, {99, "boost", 1, 1}}});
     t.tiers.push_back({5, 1, {{32, "energy", 600, 600}, {66, "coin", 300, 499}, {99, "gem", 4, 5}}});
     return t;
   }();

@@ -1,7 +1,7 @@
 #include "data/SaveFile.h"
 
-#include "platform/AtomicFile.h"
 #include "data/SaveHistory.h"
+#include "platform/AtomicFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -255,8 +255,10 @@ std::optional<std::filesystem::path> SaveFile::KeepAside(const std::filesystem::
   std::string error;
   auto kept = AtomicFile::KeepAside(path, &error);
   if (kept) Log::Warning("Kept unreadable save file " + PathText(path) + " aside as " + PathText(*kept));
-  else if (error.empty()) Log::Warning("No save file to keep aside at " + PathText(path));
-  else Log::Error("Cannot keep save file " + PathText(path) + " aside: " + error);
+  else if (error.empty())
+    Log::Warning("No save file to keep aside at " + PathText(path));
+  else
+    Log::Error("Cannot keep save file " + PathText(path) + " aside: " + error);
   return kept;
 }
 

@@ -36,7 +36,8 @@ class Checker {
   template <class T>
   bool Count(const std::string& field, const std::vector<T>& list) {
     if (list.size() <= TableRanges::kMaxEntries) return true;
-    issues.push_back({field, std::to_string(list.size()) + " entries", "at most " + std::to_string(TableRanges::kMaxEntries), true});
+    issues.push_back(
+        {field, std::to_string(list.size()) + " entries", "at most " + std::to_string(TableRanges::kMaxEntries), true});
     return false;
   }
   template <class T, class F>
@@ -126,8 +127,7 @@ std::vector<TableIssue> TableRanges::Check(const BoostWrap& boosts) {
     const auto cut = b.unlock.find('_');
     int chapter = 0, levelId = 0;
     const char* s = b.unlock.data();
-    const bool ok = cut != std::string::npos &&
-                    std::from_chars(s, s + cut, chapter).ptr == s + cut &&
+    const bool ok = cut != std::string::npos && std::from_chars(s, s + cut, chapter).ptr == s + cut &&
                     std::from_chars(s + cut + 1, s + b.unlock.size(), levelId).ptr == s + b.unlock.size() &&
                     chapter >= 1 && levelId >= 1;
     if (!ok) c.issues.push_back({at + ".unlock", "\"" + b.unlock + "\"", "C_L, two positive numbers", false});
@@ -150,7 +150,9 @@ std::vector<TableIssue> TableRanges::Check(const PassHelper& helpers) {
     bool found = false;
     for (const auto& h : helpers.passHelpers) found |= h.id == lost;
     // Every user reads the entry of the current loss count without a fallback.
-    if (!found) c.issues.push_back({"passHelpers", "no entry with id " + std::to_string(lost), "one entry for each of 0 to 4", true});
+    if (!found)
+      c.issues.push_back(
+          {"passHelpers", "no entry with id " + std::to_string(lost), "one entry for each of 0 to 4", true});
   }
   return std::move(c.issues);
 }
@@ -161,13 +163,15 @@ bool TableRanges::Report(const std::string& file, const std::vector<TableIssue>&
     const auto& issue = issues[i];
     fatal |= issue.fatal;
     if (i == kMaxReported) {
-      Log::Warning("table '" + file + "': " + std::to_string(issues.size() - kMaxReported) + " more values out of range");
+      Log::Warning("table '" + file + "': " + std::to_string(issues.size() - kMaxReported) +
+                   " more values out of range");
       break;
     }
-    const std::string line = "table '" + file + "': " + issue.field + " = " + issue.value + " is out of range (" +
-                             issue.expected + ")";
+    const std::string line =
+        "table '" + file + "': " + issue.field + " = " + issue.value + " is out of range (" + issue.expected + ")";
     if (issue.fatal) Log::Error(line + "; the game cannot run with it");
-    else Log::Warning(line);
+    else
+      Log::Warning(line);
   }
   return !fatal;
 }

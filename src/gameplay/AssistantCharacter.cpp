@@ -109,8 +109,8 @@ void AssistantEvent::Raise() {
 }
 
 std::size_t AssistantEvent::Count() const {
-  return static_cast<std::size_t>(
-      std::count_if(listeners_.begin(), listeners_.end(), [](const Listener& l) { return !l.owner || l.owner->target; }));
+  return static_cast<std::size_t>(std::count_if(listeners_.begin(), listeners_.end(),
+                                                [](const Listener& l) { return !l.owner || l.owner->target; }));
 }
 
 // ---- set-up and messages ----
@@ -179,7 +179,8 @@ void AssistantCharacter::ApplyMoveSpeed() {
   const float speed = std::clamp(moveSpeedBase * static_cast<float>(m), 0.f, 2.f * std::max(0.f, moveSpeedBase));
   // While a refusal holds the assistant still, the new speed is what it gets back.
   if (heldSpeed_) heldSpeed_ = speed;
-  else NavSetSpeed(Agent(), speed);
+  else
+    NavSetSpeed(Agent(), speed);
   if (FxBoostSpeed) FxBoostSpeed->SetActive(m > 1);
 }
 
@@ -268,7 +269,8 @@ void AssistantCharacter::Update() {
   if (!corner || Vec2::Distance(gameObject().transform.position().XY(), *corner) <= kFacingDistance) return;
   const float vx = NavVelocity(agent).x;
   if (vx > 0) spineTransform->transform.localRotationY = 180.f;
-  else if (vx < 0) spineTransform->transform.localRotationY = 0.f;
+  else if (vx < 0)
+    spineTransform->transform.localRotationY = 0.f;
 }
 
 void AssistantCharacter::FixedUpdate() {
@@ -322,7 +324,8 @@ void AssistantCharacter::TakeItem(Food* item) {
 }
 
 bool AssistantCharacter::HaveItem(int itemId) const {
-  return std::any_of(handItems.begin(), handItems.end(), [itemId](const Ref<Food>& f) { return f && f->FoodId() == itemId; });
+  return std::any_of(handItems.begin(), handItems.end(),
+                     [itemId](const Ref<Food>& f) { return f && f->FoodId() == itemId; });
 }
 
 void AssistantCharacter::RemoveItem(int itemId) {
@@ -374,8 +377,10 @@ void AssistantCharacter::ThrowItem(int index) {
     EndRefusal(refusal);
     if (refusal != refusals_ || ended_) return;
     if (velocity > 1) PlayAnimation(RUN);
-    else if (!activeCommand || activeCommand->IsCompleted()) PlayAnimation(IDLE);
-    else PlayAnimation(dynamic_cast<WorkCommand*>(activeCommand.get()) ? WORK : IDLE);
+    else if (!activeCommand || activeCommand->IsCompleted())
+      PlayAnimation(IDLE);
+    else
+      PlayAnimation(dynamic_cast<WorkCommand*>(activeCommand.get()) ? WORK : IDLE);
   }));
 }
 
@@ -404,7 +409,8 @@ void AssistantCharacter::ShowBubblePicture(GameObject* picture) {
 void AssistantCharacter::EndBubble(Ref<GameObject> picture) {
   if (GameObject* p = picture.Get()) {
     if (auto* product = p->GetComponent<HotelProduct>()) product->DisposeFood();
-    else Destroy(p);
+    else
+      Destroy(p);
   }
   if (bubble) bubble->SetActive(false);
 }

@@ -46,10 +46,10 @@ class AssistantCharacter : public CharacterBase, public IMessageHandle {
   static constexpr const char* FAIL = "Fail";
 
   AudioClip workClip, errorHandClip, cleanClip;
-  AudioClip throwClip{"throw_item"};  // an item thrown away
-  std::array<Ref<Food>, 2> handItems;  // 0 left, 1 right
-  AssistantEvent OnTakeFood;    // after an item went into a hand
-  AssistantEvent OnRemoveFood;  // after an item left a hand
+  AudioClip throwClip{"throw_item"};     // an item thrown away
+  std::array<Ref<Food>, 2> handItems;    // 0 left, 1 right
+  AssistantEvent OnTakeFood;             // after an item went into a hand
+  AssistantEvent OnRemoveFood;           // after an item left a hand
   std::array<Ref<GameObject>, 2> hands;  // attachment points
   Ref<SkeletonAnimation> characterAnimator;
   std::vector<Ref<Template>> bubbleObject;  // [0] full hands (clerk: no room), [1] busy

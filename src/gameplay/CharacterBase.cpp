@@ -1,7 +1,7 @@
 #include "gameplay/CharacterBase.h"
 
-#include "platform/GameObject.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavigationSystem.h"

@@ -77,8 +77,7 @@ bool MoveCommand::IsCompleted() {
 
 // ---- ConditionMoveCommand ----
 
-ConditionMoveCommand::ConditionMoveCommand(Vec3 target_, PrecheckDelegate precheck, int payLoad_,
-                                           CommandIndexTag* tag_)
+ConditionMoveCommand::ConditionMoveCommand(Vec3 target_, PrecheckDelegate precheck, int payLoad_, CommandIndexTag* tag_)
     : MoveCommand(target_, tag_), precheckDelegate(std::move(precheck)), payLoad(payLoad_) {
   name = "ConditionMove";
 }

@@ -1,6 +1,6 @@
 #pragma once
-#include <cstdint>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,8 +31,8 @@ class Command {
   // Commands made so far in this process: each is new memory, so a frame that makes
   // one is an event, not a steady frame.
   static std::uint64_t MadeCount() { return made_; }
-  std::string name;            // the kind, for inspection
-  Ref<CommandIndexTag> tag;    // the label of the place it leads to (assistant moves only)
+  std::string name;          // the kind, for inspection
+  Ref<CommandIndexTag> tag;  // the label of the place it leads to (assistant moves only)
 
   virtual void Execute(GameObject* actor) = 0;
   virtual bool IsCompleted() = 0;

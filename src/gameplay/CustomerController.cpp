@@ -12,19 +12,19 @@
 #include "gameplay/CustomerFactory.h"
 #include "gameplay/HotelProduct.h"
 #include "gameplay/ProductFactory.h"
-#include "machines/MachineBase.h"
 #include "gameplay/RoundClockController.h"
 #include "gameplay/TimedDestroy.h"
+#include "machines/MachineBase.h"
+#include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/SpriteRenderer.h"
 #include "platform/Time.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/Ease.h"
-#include "platform/anim/Tween.h"
 #include "platform/anim/SkeletonAnimation.h"
-#include "platform/Camera.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/anim/Tween.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/ui/RectTransform.h"
@@ -36,7 +36,7 @@ namespace {
 // A green phase this long means the wait has no patience at all: it lasts until served.
 constexpr float kEndlessWait = std::numeric_limits<float>::max() / 2;
 constexpr float kFacingCornerDistance = 0.2f;
-constexpr double kMadSeconds = 1.5;       // game time between a time-out and walking on
+constexpr double kMadSeconds = 1.5;        // game time between a time-out and walking on
 constexpr double kRestDelaySeconds = 0.1;  // real time
 // Depth of a flying icon: in front of everything in the hotel.
 constexpr float kFlightDepth = -5.0f;
@@ -96,9 +96,7 @@ bool CountsAsWalkOut(CustomerState s) {
 
 // ---- the guest ring ----
 
-bool CustomerController::CanAddCommand() {
-  return !commands.empty() && !commands[static_cast<std::size_t>(lastIndex)];
-}
+bool CustomerController::CanAddCommand() { return !commands.empty() && !commands[static_cast<std::size_t>(lastIndex)]; }
 
 void CustomerController::AddCommand(CommandPtr command) {
   if (commands.empty() || commands[static_cast<std::size_t>(lastIndex)]) return;  // dropped: the ring is full
@@ -219,7 +217,8 @@ void CustomerController::Update() {
   if (Vec2::Distance(transform().position().XY(), corner.XY()) <= kFacingCornerDistance) return;
   const float vx = AgentVelocity(agent).x;
   if (vx > 0) spine->localRotationY = 180;
-  else if (vx < 0) spine->localRotationY = 0;
+  else if (vx < 0)
+    spine->localRotationY = 0;
 }
 
 void CustomerController::OnTriggerEnter2D(Collider2D& other) {

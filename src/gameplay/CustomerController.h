@@ -8,10 +8,10 @@
 #include "data/LevelData.h"
 #include "gameplay/CharacterBase.h"
 #include "gameplay/CustomerState.h"
+#include "gameplay/PatienceClock.h"
 #include "platform/Template.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/physics/ITriggerListener.h"
-#include "gameplay/PatienceClock.h"
 
 namespace hotel {
 
@@ -57,9 +57,9 @@ class CustomerController : public CharacterBase, public IMessageHandle, public I
   Ref<Template> likeBurst, happyBurst, coinBurst, thankBurst, hitBurst;
   std::vector<Ref<Template>> targetProps;  // 0 coins, 1 likes, 2 happy, 3 served
   AudioClip bubbleUpClip, bubbleDownClip, successOrderClip, customerHappy, customerAngry;
-  AudioClip walkOutClip{"walk_out"};  // the guest gives up and leaves the hotel
+  AudioClip walkOutClip{"walk_out"};                     // the guest gives up and leaves the hotel
   AudioClip coinLandClip{"coin"}, likeLandClip{"like"};  // its objective icon reaches the HUD
-  std::string coinTextMatNormal, coinTextMatBoost;  // coin text looks without and with the coin boost
+  std::string coinTextMatNormal, coinTextMatBoost;       // coin text looks without and with the coin boost
 
   Ref<NavMeshAgent> navAgent;          // own agent, taken when enabled
   Ref<RoundClockController> clock;     // the clock in use
@@ -130,8 +130,8 @@ class CustomerController : public CharacterBase, public IMessageHandle, public I
 
   HOTEL_FIELDS(id, commandLength, characterAnimator, clockFront, clockBack, happyStatus, coinTextObj, coinBoost,
                likeBurst, happyBurst, coinBurst, thankBurst, hitBurst, targetProps, bubbleUpClip, bubbleDownClip,
-               successOrderClip, customerHappy, customerAngry, walkOutClip, coinLandClip, likeLandClip, coinTextMatNormal,
-               coinTextMatBoost)
+               successOrderClip, customerHappy, customerAngry, walkOutClip, coinLandClip, likeLandClip,
+               coinTextMatNormal, coinTextMatBoost)
 
  private:
   Routine PatienceRoutine();

@@ -28,7 +28,7 @@ namespace {
 constexpr float kSampleRadius = 4.0f;
 constexpr float kLineSpacing = CustomerFactory::LINE_SPACING;
 constexpr float kLineDepthStep = CustomerFactory::LINE_DEPTH_STEP;
-constexpr float kFocusSeconds = 2.0f;    // game time the room highlight stays on
+constexpr float kFocusSeconds = 2.0f;  // game time the room highlight stays on
 constexpr float kClerkAtPost = 0.2f;
 constexpr int kBillProductId = 190;
 constexpr double kCheckOutLeaveSeconds = 1.4;  // real time
@@ -49,9 +49,7 @@ void FollowWaitingOrder(std::vector<CustomerFactory::Guest>& line, const std::ve
   }
 }
 
-const Vec3* PositionOf(const Message& message) {
-  return message.Item<Vec3>(0);
-}
+const Vec3* PositionOf(const Message& message) { return message.Item<Vec3>(0); }
 
 }  // namespace
 
@@ -74,9 +72,12 @@ void CustomerFactory::OnEnable() {
   if (Scene* scene = gameObject().scene()) scene->FindComponents(machines);
   for (MachineBase* m : machines) {
     if (auto* r = dynamic_cast<IPreCheckInMachine*>(m)) preCheckIn_ = r;
-    else if (auto* r = dynamic_cast<IPreOrderMachine*>(m)) preOrder_ = r;
-    else if (auto* r = dynamic_cast<IAfterOrderMachine*>(m)) afterOrder_ = r;
-    else if (auto* r = dynamic_cast<IAfterCheckOutMachine*>(m)) afterCheckOut_ = r;
+    else if (auto* r = dynamic_cast<IPreOrderMachine*>(m))
+      preOrder_ = r;
+    else if (auto* r = dynamic_cast<IAfterOrderMachine*>(m))
+      afterOrder_ = r;
+    else if (auto* r = dynamic_cast<IAfterCheckOutMachine*>(m))
+      afterCheckOut_ = r;
   }
 }
 
@@ -168,7 +169,8 @@ Routine CustomerFactory::SpawnSchedule(int count) {
   for (int i = 0; i < count; ++i) {
     co_await WaitSeconds(GameSeconds(customers[static_cast<std::size_t>(i)].appearDelay));
     int limit = levelMaxQueue;
-    if (const HelperData* helper = level_rules::CurrentHelper(); helper && helper->maxQueue != 0) limit = helper->maxQueue;
+    if (const HelperData* helper = level_rules::CurrentHelper(); helper && helper->maxQueue != 0)
+      limit = helper->maxQueue;
     // A limit below one would stop the level's guests for good.
     const std::size_t maxQueue = static_cast<std::size_t>(std::max(1, limit));
     while (UncheckedCount() >= maxQueue) co_await NextFrame();
@@ -273,7 +275,8 @@ CommandPtr CustomerFactory::GetReceiptWaitCommand() {
 void CustomerFactory::AddCustomerToQueue(CustomerController* customer) {
   if (!customer) return;
   if (customer->state == CustomerState::PreCheckIn) queueCustomers.push_back(customer);
-  else if (customer->state == CustomerState::PreCheckOut) queueOutCustomers.push_back(customer);
+  else if (customer->state == CustomerState::PreCheckOut)
+    queueOutCustomers.push_back(customer);
 }
 
 void CustomerFactory::RemoveCustomerFromQueue(CustomerController* customer) {
@@ -349,8 +352,7 @@ void CustomerFactory::LayOutLine(GuestLine& line, Vec3 head, float step) {
 }
 
 // The guest now at the front of a line gets the front clock and the sign of what it wants.
-void CustomerFactory::PrepareFront(std::vector<Guest>& line, std::vector<Guest>& waiting, int& counter,
-                                   bool checkOut) {
+void CustomerFactory::PrepareFront(std::vector<Guest>& line, std::vector<Guest>& waiting, int& counter, bool checkOut) {
   DropGone(waiting);
   if (counter != 0 || line.empty() || waiting.empty()) return;
   CustomerController* first = waiting.front().Get();
@@ -385,14 +387,14 @@ void CustomerFactory::SetRoomFocusEffect(bool visibility) {
 void CustomerFactory::OnSelectCheckInLine() {
   if (waitingCustomers.empty() || queueCustomers.empty()) return;
   CustomerController* first = waitingCustomers.front().Get();
-  if (!first || first->state != CustomerState::PreCheckIn || !ListHolds(queueCustomers, static_cast<const CustomerController*>(first)))
+  if (!first || first->state != CustomerState::PreCheckIn ||
+      !ListHolds(queueCustomers, static_cast<const CustomerController*>(first)))
     return;
   if (auto* bus = MessageManager::Instance())
     bus->SendMessage(Message(PellMessageType::OnDoneLegitAction, {std::any(&first->gameObject())}));
   SetRoomFocusEffect(true);
-  const bool anyFree = std::any_of(restRooms.begin(), restRooms.end(), [](const Ref<RestRoom>& r) {
-    return r && r->state == RoomState::Idle;
-  });
+  const bool anyFree = std::any_of(restRooms.begin(), restRooms.end(),
+                                   [](const Ref<RestRoom>& r) { return r && r->state == RoomState::Idle; });
   if (!anyFree)
     if (AssistantCharacter* clerk = clerkCharacter.Get()) clerk->ThrowBubble(BubbleType::NOROOM, 0);
 }
@@ -424,7 +426,8 @@ Routine CustomerFactory::CheckOutHandOver(Ref<CustomerController> handle) {
   if (!f || !guest) co_return;
   if (guest->customerData.postOrder > 0) {
     if (IAfterCheckOutMachine* machine = f->AfterCheckOutMachine()) machine->TakeCustomer(guest);
-    else Log::Error("a guest asks for a service after check-out, and the scene has none");
+    else
+      Log::Error("a guest asks for a service after check-out, and the scene has none");
   }
   guest->AddCommand(f->GetMoveOutCommand());
   guest->AddCommand(std::make_shared<DisposeCommand>());

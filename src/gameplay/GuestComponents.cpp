@@ -1,14 +1,14 @@
 #include "gameplay/GuestComponents.h"
 #include "gameplay/AssistantCharacter.h"
-#include "gameplay/HotelProduct.h"
-#include "platform/anim/SkeletonAnimation.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
 #include "gameplay/CommandIndexTag.h"
 #include "gameplay/CustomerController.h"
 #include "gameplay/CustomerFactory.h"
+#include "gameplay/HotelProduct.h"
 #include "gameplay/RoundClockController.h"
 #include "platform/ComponentRegistry.h"
+#include "platform/anim/SkeletonAnimation.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace hotel {
 

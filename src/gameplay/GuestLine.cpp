@@ -11,11 +11,13 @@
 namespace hotel {
 
 bool ListHolds(const GuestList& list, const CustomerController* guest) {
-  return guest && std::any_of(list.begin(), list.end(), [guest](const Ref<CustomerController>& g) { return g.Get() == guest; });
+  return guest &&
+         std::any_of(list.begin(), list.end(), [guest](const Ref<CustomerController>& g) { return g.Get() == guest; });
 }
 
 bool RemoveFromList(GuestList& list, const CustomerController* guest) {
-  auto it = std::find_if(list.begin(), list.end(), [guest](const Ref<CustomerController>& g) { return g.Get() == guest; });
+  auto it =
+      std::find_if(list.begin(), list.end(), [guest](const Ref<CustomerController>& g) { return g.Get() == guest; });
   if (it == list.end()) return false;
   list.erase(it);
   return true;

@@ -19,8 +19,8 @@ class HandItemSlot : public Component, public ISelectHandler {
   int itemIndex = 0;                       // 0 left, 1 right
   std::array<std::string, 2> handSprites;  // [0] empty slot, [1] filled slot
   Ref<AssistantCharacter> assistant;
-  Ref<Food> activeFood;                    // the copy shown in the slot
-  std::string shownSprite;                 // the one of handSprites shown now
+  Ref<Food> activeFood;     // the copy shown in the slot
+  std::string shownSprite;  // the one of handSprites shown now
 
   void OnTakeItem();
   void OnRemoveItem();

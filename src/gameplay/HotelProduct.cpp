@@ -38,7 +38,8 @@ void HotelProduct::DisposeFood() {
   const RoutineHandle handle = StartRoutine(AfterRealtime(RealSeconds(kDisappearSeconds), [this] {
     if (!disposing_) return;
     if (auto* f = ProductFactory::TryInstance()) f->DisposeFood(this);
-    else gameObject().SetActive(false);
+    else
+      gameObject().SetActive(false);
   }));
   if (!handle.Valid()) factory->DisposeFood(this);
 }

@@ -13,10 +13,14 @@ PatienceClock::Phase PatienceClock::PhaseAt(float elapsed) const {
 float PatienceClock::Fill(Phase phase, float elapsed) const {
   const float g = phases[0], y = phases[1], r = phases[2];
   switch (phase) {
-    case Phase::Green: return elapsed / g;
-    case Phase::Yellow: return (elapsed - g) / y;
-    case Phase::Red: return (elapsed - g - y) / r;
-    case Phase::Over: break;
+    case Phase::Green:
+      return elapsed / g;
+    case Phase::Yellow:
+      return (elapsed - g) / y;
+    case Phase::Red:
+      return (elapsed - g - y) / r;
+    case Phase::Over:
+      break;
   }
   return 1;
 }

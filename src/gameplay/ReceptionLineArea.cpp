@@ -8,7 +8,8 @@ void ReceptionLineArea::OnSelect() {
   CustomerFactory* f = factory ? factory.Get() : CustomerFactory::TryInstance();
   if (!f) return;
   if (checkOut) f->OnSelectCheckOutLine();
-  else f->OnSelectCheckInLine();
+  else
+    f->OnSelectCheckInLine();
 }
 
 }  // namespace hotel

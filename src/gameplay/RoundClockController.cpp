@@ -2,8 +2,8 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "platform/anim/Animator.h"
 #include "platform/SpriteRenderer.h"
+#include "platform/anim/Animator.h"
 #include "platform/ui/Image.h"
 
 namespace hotel {

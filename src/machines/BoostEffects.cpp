@@ -4,10 +4,10 @@
 
 #include "gameplay/CharacterBase.h"
 #include "gameplay/CustomerController.h"
+#include "gameplay/TimedDestroy.h"
 #include "machines/MachineBase.h"
 #include "machines/MachineStates.h"
 #include "machines/RestRoom.h"
-#include "gameplay/TimedDestroy.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"

@@ -84,8 +84,7 @@ Routine Fireplace::UpdateQueue() {
     CustomerController* front = Front();
     if (front && Near(front, head, kAtHead)) {
       // Checked every frame; the serving takes the guest off the waiting list at once.
-      if (Contains(waitingCustomers, front) && front->subTimeElapse >= kWarmUpSeconds)
-        CompleteTakingCustomer(front);
+      if (Contains(waitingCustomers, front) && front->subTimeElapse >= kWarmUpSeconds) CompleteTakingCustomer(front);
       else if (AnnouncementDue())
         co_await Announce(Guest(front), false);
     }
@@ -122,7 +121,9 @@ void Fireplace::OnSelectPreCheckInMachine() {
   QueueTask(Precheck(&Fireplace::CanProcessWork), 0);
 }
 
-void Fireplace::Work() { StartRoutine(ProcessWork([this] { return itemLeft > 0; })); }
+void Fireplace::Work() {
+  StartRoutine(ProcessWork([this] { return itemLeft > 0; }));
+}
 
 void Fireplace::FinishWork() {
   if (itemLeft > 0) itemLeft -= 1;
@@ -143,7 +144,8 @@ Routine Fireplace::HeatUp() {
   while (timeLeft > 0) {
     const float dt = Time::deltaTime();
     timeLeft -= dt;
-    if (auto* c = activeClock.Get()) c->SetFillAmount(timeActiveMax > 0 ? Clamp01(timeLeft / timeActiveMax) : 0.0f, true);
+    if (auto* c = activeClock.Get())
+      c->SetFillAmount(timeActiveMax > 0 ? Clamp01(timeLeft / timeActiveMax) : 0.0f, true);
     // Only guests standing in the line warm up.
     DropDead(queueCustomers);
     warming_.assign(queueCustomers.begin(), queueCustomers.end());  // a warmed guest may leave the line

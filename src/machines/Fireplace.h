@@ -17,18 +17,18 @@ class Fireplace : public QueueMachine, public IPreCheckInMachine, public IRefill
   static constexpr float kYellow = 9, kRed = 5;
   static constexpr float kWarmUpSeconds = 6;
 
-  Ref<GameObject> queueTarget;               // head of the line
-  Color freezeColor;                         // the frost tint of a frozen guest
-  int itemMax = 3;                           // logs when full
-  Ref<RoundClockController> activeClock;     // how long the fire still burns
-  Ref<GameObject> items;                     // its children are the log pictures
-  Ref<SouvenirRefillMachine> refiller;       // the station that brings logs
-  Ref<Template> warmUpClock;                 // the small clock over a frozen guest
-  Ref<SkeletonAnimation> mecanimController;  // the fire: "Idle" out, "Work" burning; skin per level
+  Ref<GameObject> queueTarget;                 // head of the line
+  Color freezeColor;                           // the frost tint of a frozen guest
+  int itemMax = 3;                             // logs when full
+  Ref<RoundClockController> activeClock;       // how long the fire still burns
+  Ref<GameObject> items;                       // its children are the log pictures
+  Ref<SouvenirRefillMachine> refiller;         // the station that brings logs
+  Ref<Template> warmUpClock;                   // the small clock over a frozen guest
+  Ref<SkeletonAnimation> mecanimController;    // the fire: "Idle" out, "Work" burning; skin per level
   std::vector<Guest> pendingCheckInCustomers;  // warmed, waiting to be sent to the desk
   int itemLeft = 0;
-  float timeLeft = 0;         // burning time left
-  float timeActiveMax = 20;   // burning time of one log
+  float timeLeft = 0;        // burning time left
+  float timeActiveMax = 20;  // burning time of one log
 
   HOTEL_FIELDS_WITH_BASE(QueueMachine, queueTarget, freezeColor, itemMax, activeClock, items, refiller, warmUpClock,
                          mecanimController)

@@ -3,8 +3,8 @@
 #include "gameplay/AssistantCharacter.h"
 #include "gameplay/Food.h"
 #include "gameplay/FoodFactory.h"
-#include "machines/RestRoom.h"
 #include "gameplay/RoundClockController.h"
+#include "machines/RestRoom.h"
 #include "platform/GameObject.h"
 
 namespace hotel {

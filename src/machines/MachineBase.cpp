@@ -65,7 +65,8 @@ void MachineBase::Send(const Message& message) {
 
 void MachineBase::SendLegitAction(GameObject* subject) {
   if (subject) Send(Message(PellMessageType::OnDoneLegitAction, {std::any(subject)}));
-  else Send(Message(PellMessageType::OnDoneLegitAction));
+  else
+    Send(Message(PellMessageType::OnDoneLegitAction));
 }
 
 bool MachineBase::UnlockedInCurrentLevel() const {
@@ -182,16 +183,16 @@ bool MachineBase::CanAcceptTap() const {
   return a && a->CanAddCommand() && isPlaying && isMachineUnlocked;
 }
 
-Vec3 MachineBase::TargetPosition() const {
-  return target ? target->transform.position() : transform().position();
-}
+Vec3 MachineBase::TargetPosition() const { return target ? target->transform.position() : transform().position(); }
 
 void MachineBase::QueueTask(Vec3 destination, PrecheckDelegate precheck, int payLoad) {
   AssistantCharacter* a = character.Get();
   if (!a) return;
   CommandPtr move;
-  if (precheck) move = std::make_shared<ConditionMoveCommand>(destination, std::move(precheck), payLoad, indexTag.Get());
-  else move = std::make_shared<MoveCommand>(destination, indexTag.Get());
+  if (precheck)
+    move = std::make_shared<ConditionMoveCommand>(destination, std::move(precheck), payLoad, indexTag.Get());
+  else
+    move = std::make_shared<MoveCommand>(destination, indexTag.Get());
   a->AddCommand(std::move(move));
   a->AddCommand(std::make_shared<WorkCommand>(this));
 }
@@ -272,7 +273,8 @@ bool MachineBase::CountDownWork(bool byItself) {
   if (auto* clock = workClock.Get()) {
     const float fill = workDuration > 0 ? 1 - timeRemain / workDuration : 1.0f;
     if (byItself) clock->SetFillAmount(fill, true);
-    else clock->SetFillAmount(fill, 1);
+    else
+      clock->SetFillAmount(fill, 1);
   }
   return timeRemain <= 0;
 }

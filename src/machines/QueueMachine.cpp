@@ -19,7 +19,7 @@ namespace hotel {
 namespace {
 
 constexpr float kSampleRadius = 4.0f;
-constexpr float kOrderMessageDelay = 0.5f;    // game time
+constexpr float kOrderMessageDelay = 0.5f;     // game time
 constexpr double kPictureDelaySeconds = 0.15;  // game time
 
 }  // namespace
@@ -136,7 +136,8 @@ void QueueMachine::KeepTwoSided(Vec3 head) {
   queueCustomers.DropDead();
   for (std::ptrdiff_t i = static_cast<std::ptrdiff_t>(queueCustomers.size()) - 1; i >= 0; --i) {
     CustomerController* guest = queueCustomers[static_cast<std::size_t>(i)].Get();
-    queueCustomers.SendTo(guest, TwoSidedPlace(head, guest->transform().position().x, static_cast<int>(i)), kSampleRadius);
+    queueCustomers.SendTo(guest, TwoSidedPlace(head, guest->transform().position().x, static_cast<int>(i)),
+                          kSampleRadius);
   }
 }
 

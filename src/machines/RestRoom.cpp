@@ -22,8 +22,8 @@
 #include "gameplay/HotelProduct.h"
 #include "gameplay/OrderFactory.h"
 #include "gameplay/ProductFactory.h"
-#include "machines/MachineContracts.h"
 #include "gameplay/RoundClockController.h"
+#include "machines/MachineContracts.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -282,8 +282,8 @@ Routine RestRoom::Order() {
   guest->isLike = true;
 
   if (auto* bus = MessageManager::Instance())
-    bus->SendMessageWithDelay(Message(PellMessageType::OnCustomerOrder, {std::any(std::vector<int>{currentActiveOrder})}),
-                              0.5f);
+    bus->SendMessageWithDelay(
+        Message(PellMessageType::OnCustomerOrder, {std::any(std::vector<int>{currentActiveOrder})}), 0.5f);
 
   const float total = PatienceClock{waitTimes}.Total();
   timeRemain = total;
@@ -298,7 +298,8 @@ Routine RestRoom::Order() {
     timeEslapse += dt;
     guest = currentCustomer.Get();
     if (!guest) co_return;
-    guest->ShowPatience(PatienceClock{waitTimes}, timeEslapse, clock.Get(), mood, std::numeric_limits<float>::infinity());
+    guest->ShowPatience(PatienceClock{waitTimes}, timeEslapse, clock.Get(), mood,
+                        std::numeric_limits<float>::infinity());
   }
 
   guest->isHappy = guest->isHappy && guest->isLike;

@@ -42,7 +42,9 @@ void SouvenirStall::TakeCustomer(CustomerController* customer) {
   // The reception's own wait, facing the stall's counter.
   CommandPtr wait = factory ? factory->GetReceiptWaitCommand() : nullptr;
   if (auto* w = dynamic_cast<WaitCommand*>(wait.get())) w->target = TargetPosition();
-  else wait = std::make_shared<WaitCommand>(TargetPosition(), std::array<float, 3>{ReceptionGreen(), kDeskYellow, kDeskRed});
+  else
+    wait =
+        std::make_shared<WaitCommand>(TargetPosition(), std::array<float, 3>{ReceptionGreen(), kDeskYellow, kDeskRed});
   Give(customer, std::move(wait));
   customer->AddOnCompletedAnimTimeOut(Bind(&SouvenirStall::RemoveCustomerFromQueue));
   customer->AddOnWaitTimeOut(Bind(&SouvenirStall::RemoveCustomerFromWaiting));
@@ -52,9 +54,7 @@ void SouvenirStall::RemoveCustomerFromQueue(CustomerController* customer) {
   HandOnFromLine(customer, CustomerState::PreCheckOut, pendingCheckOutCustomers);
 }
 
-void SouvenirStall::RemoveCustomerFromWaiting(CustomerController* customer) {
-  RemoveFrom(waitingCustomers, customer);
-}
+void SouvenirStall::RemoveCustomerFromWaiting(CustomerController* customer) { RemoveFrom(waitingCustomers, customer); }
 
 // ---- the line ----
 

@@ -10,11 +10,11 @@ class SouvenirRefillMachine;
 // station. Served or out of patience, the guest goes on to the check-out line.
 class SouvenirStall : public QueueMachine, public IAfterOrderMachine, public IRefillMachine {
  public:
-  Ref<GameObject> queueTarget;             // head of the line
-  Ref<GameObject> items;                   // its children are the souvenir pictures
-  Ref<SouvenirRefillMachine> refiller;     // the station that restocks the stall
-  GuestLine pendingCheckOutCustomers;  // done here, waiting to be sent to the desk
-  int itemMax = 6;                         // stock when full
+  Ref<GameObject> queueTarget;          // head of the line
+  Ref<GameObject> items;                // its children are the souvenir pictures
+  Ref<SouvenirRefillMachine> refiller;  // the station that restocks the stall
+  GuestLine pendingCheckOutCustomers;   // done here, waiting to be sent to the desk
+  int itemMax = 6;                      // stock when full
   int itemLeft = 0;
 
   HOTEL_FIELDS_WITH_BASE(QueueMachine, queueTarget, items, refiller)

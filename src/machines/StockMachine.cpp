@@ -16,9 +16,8 @@ void StockMachine::PruneStock() {
 }
 
 int StockMachine::StockCount() const {
-  return static_cast<int>(std::count_if(activeFoods.begin(), activeFoods.end(), [](const Ref<Food>& f) {
-    return static_cast<bool>(f);
-  }));
+  return static_cast<int>(
+      std::count_if(activeFoods.begin(), activeFoods.end(), [](const Ref<Food>& f) { return static_cast<bool>(f); }));
 }
 
 void StockMachine::SetUpDisplay() {

@@ -17,9 +17,7 @@ void TakeAwayMachine::Awake() {
   }
 }
 
-void TakeAwayMachine::OnEnable() {
-  messages.Subscribe({PellMessageType::OnGamePlay, PellMessageType::OnGamePause});
-}
+void TakeAwayMachine::OnEnable() { messages.Subscribe({PellMessageType::OnGamePlay, PellMessageType::OnGamePause}); }
 
 void TakeAwayMachine::OnDisable() { messages.Unsubscribe(); }
 

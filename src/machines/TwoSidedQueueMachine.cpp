@@ -29,8 +29,8 @@ void TwoSidedQueueMachine::TakeCustomer(CustomerController* customer) {
   offsetQueue = -offsetQueue;
   Give(customer, MoveTo(place));
   Give(customer, std::make_shared<AddToQueueCommand>(this));
-  Give(customer, std::make_shared<WaitCommand>(transform().position(),
-                                               std::array<float, 3>{ReceptionGreen(), kYellow, kRed}));
+  Give(customer,
+       std::make_shared<WaitCommand>(transform().position(), std::array<float, 3>{ReceptionGreen(), kYellow, kRed}));
   customer->SetOnCompletedAnimTimeOut(Bind(&TwoSidedQueueMachine::RemoveCustomerFromQueue));
 }
 
@@ -52,8 +52,7 @@ Routine TwoSidedQueueMachine::UpdateQueue() {
     if (front && AnnouncementDue()) {
       // A guest without an agent stands wherever it was sent at once.
       NavMeshAgent* agent = front->navAgent.Get();
-      const bool arrived =
-          !agent || Near(front, CharacterBase::AgentDestination(agent), kArrived);
+      const bool arrived = !agent || Near(front, CharacterBase::AgentDestination(agent), kArrived);
       if (arrived) {
         if (Transform* body = front->SpineTransform())
           body->localRotationY = front->transform().position().x < head.x ? 180.0f : 0.0f;
@@ -70,8 +69,7 @@ void TwoSidedQueueMachine::OnSelectPostMachine() {
 }
 
 void TwoSidedQueueMachine::Work() {
-  StartRoutine(
-      ProcessWork([this] { return HasWaitingCustomer(0); }));
+  StartRoutine(ProcessWork([this] { return HasWaitingCustomer(0); }));
 }
 
 void TwoSidedQueueMachine::CompleteWork() {

@@ -18,7 +18,6 @@ class VirtualMachine : public MachineBase {
 
   HOTEL_FIELDS_WITH_BASE(MachineBase, workEvent)
 
-
   void OnSelect() override;
   void Work() override;
   void CompleteWork() override {}

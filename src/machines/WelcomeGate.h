@@ -13,11 +13,11 @@ class WelcomeGate : public QueueMachine, public IPreCheckInMachine {
  public:
   static constexpr float kYellow = 7, kRed = 4;
 
-  Ref<GameObject> queueTarget;        // head of the line
-  Ref<RoundClockController> clock;    // how long the gate stays open
-  Ref<Animator> gate;                 // "Idle" closed, "Work" open
-  float timeLeft = -1;                // open time left; > 0 exactly while open
-  float timeActiveMax = 0;            // open time granted by one work
+  Ref<GameObject> queueTarget;      // head of the line
+  Ref<RoundClockController> clock;  // how long the gate stays open
+  Ref<Animator> gate;               // "Idle" closed, "Work" open
+  float timeLeft = -1;              // open time left; > 0 exactly while open
+  float timeActiveMax = 0;          // open time granted by one work
 
   HOTEL_FIELDS_WITH_BASE(QueueMachine, queueTarget, clock, gate)
 

@@ -72,9 +72,7 @@ void AtomicFile::SyncFolder(const std::filesystem::path& folder) {
   ::close(fd);
 }
 
-std::string AtomicFile::TempPrefixFor(const std::filesystem::path& path) {
-  return path.filename().string() + ".tmp-";
-}
+std::string AtomicFile::TempPrefixFor(const std::filesystem::path& path) { return path.filename().string() + ".tmp-"; }
 
 std::filesystem::path AtomicFile::TempPathFor(const std::filesystem::path& path) {
   static std::atomic<unsigned long> counter{0};
@@ -91,8 +89,8 @@ std::optional<std::filesystem::path> AtomicFile::WriteTemp(const std::filesystem
   };
   if (bytes.size() > maxBytes) {
     if (error)
-      *error = "refusing to write " + Quoted(path) + ": " + std::to_string(bytes.size()) +
-               " bytes is more than the " + std::to_string(maxBytes) + " that can be read back";
+      *error = "refusing to write " + Quoted(path) + ": " + std::to_string(bytes.size()) + " bytes is more than the " +
+               std::to_string(maxBytes) + " that can be read back";
     return std::nullopt;
   }
   std::error_code ec;
@@ -103,7 +101,8 @@ std::optional<std::filesystem::path> AtomicFile::WriteTemp(const std::filesystem
   if (fd < 0) return fail("create a temporary file for", errno);
   const char* step = nullptr;
   if (!WriteAll(fd, bytes)) step = "write";
-  else if (::fsync(fd) != 0) step = "flush";
+  else if (::fsync(fd) != 0)
+    step = "flush";
   int code = step ? errno : 0;
   if (::close(fd) != 0 && !step) {
     step = "close";
@@ -168,7 +167,8 @@ std::optional<std::string> AtomicFile::Read(const std::filesystem::path& path, s
         if (n == 0) break;
         done += static_cast<std::size_t>(n);
       }
-      if (problem.empty() && done > maxBytes) problem = "it grew past the limit of " + std::to_string(maxBytes) + " bytes";
+      if (problem.empty() && done > maxBytes)
+        problem = "it grew past the limit of " + std::to_string(maxBytes) + " bytes";
       bytes.resize(done);
     } catch (const std::exception& e) {
       problem = e.what();

@@ -67,8 +67,8 @@ class Component : public Object {
   // Places in the engine's per-hook lists (start, fixed update, update, late update).
   static constexpr std::uint8_t kLacksFixedUpdate = 1, kLacksUpdate = 2, kLacksLateUpdate = 4;
   std::uint8_t lacksHooks_ = 0;
-  std::size_t hookIndex_[4] = {static_cast<std::size_t>(-1), static_cast<std::size_t>(-1),
-                               static_cast<std::size_t>(-1), static_cast<std::size_t>(-1)};
+  std::size_t hookIndex_[4] = {static_cast<std::size_t>(-1), static_cast<std::size_t>(-1), static_cast<std::size_t>(-1),
+                               static_cast<std::size_t>(-1)};
 };
 
 }  // namespace hotel

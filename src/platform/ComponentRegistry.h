@@ -28,15 +28,15 @@ class ComponentRegistry {
 
   template <class T>
   void Register(const std::string& typeName) {
-    entries_[typeName] = Entry{
-        [] { return std::unique_ptr<Component>(std::make_unique<T>()); },
-        [](Component& c, const Json& fields, const JsonReadContext* ctx, JsonReadReport* report) {
-          if constexpr (JsonRecord<T>) {
-            json_detail::ReadTrace trace{report, {}};
-            json_detail::Read(fields, static_cast<T&>(c), ctx, &trace);
-          }
-        },
-        [](const Component& c) { return typeid(c) == typeid(T); }};
+    entries_[typeName] =
+        Entry{[] { return std::unique_ptr<Component>(std::make_unique<T>()); },
+              [](Component& c, const Json& fields, const JsonReadContext* ctx, JsonReadReport* report) {
+                if constexpr (JsonRecord<T>) {
+                  json_detail::ReadTrace trace{report, {}};
+                  json_detail::Read(fields, static_cast<T&>(c), ctx, &trace);
+                }
+              },
+              [](const Component& c) { return typeid(c) == typeid(T); }};
   }
 
   const Entry* Find(const std::string& typeName) const {

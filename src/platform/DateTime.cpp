@@ -48,8 +48,7 @@ constexpr std::int64_t CivilToDays(std::int64_t y, int m, int d) {
 constexpr std::int64_t kDays1970To2000 = CivilToDays(2000, 1, 1);
 // The span of years 1 to 9999, as seconds since 2000 (the last whole second of 9999).
 constexpr double kMinSeconds = static_cast<double>((CivilToDays(1, 1, 1) - kDays1970To2000) * kSecondsPerDay);
-constexpr double kMaxSeconds =
-    static_cast<double>((CivilToDays(10000, 1, 1) - kDays1970To2000) * kSecondsPerDay - 1);
+constexpr double kMaxSeconds = static_cast<double>((CivilToDays(10000, 1, 1) - kDays1970To2000) * kSecondsPerDay - 1);
 
 struct ClockState {
   std::mutex mutex;
@@ -84,8 +83,8 @@ std::int64_t DateTime::DaysFromCivil(std::int64_t y, int m, int d) { return Civi
 
 double DateTime::SecondsSince2000() const {
   const std::int64_t days = DaysFromCivil(year, month, day) - kDays1970To2000;
-  const std::int64_t whole = days * kSecondsPerDay + static_cast<std::int64_t>(hour) * 3600 +
-                             static_cast<std::int64_t>(minute) * 60 + second;
+  const std::int64_t whole =
+      days * kSecondsPerDay + static_cast<std::int64_t>(hour) * 3600 + static_cast<std::int64_t>(minute) * 60 + second;
   return static_cast<double>(whole) + fraction;
 }
 
@@ -179,8 +178,7 @@ void WallClock::Advance(double seconds) {
   std::lock_guard lock(s.mutex);
   // Bounded so that the shifted reading stays a representable date.
   constexpr double kLimit = 1e12;
-  if (s.fixed)
-    s.fixedUtc = std::clamp(s.fixedUtc + seconds, -kLimit, kLimit);
+  if (s.fixed) s.fixedUtc = std::clamp(s.fixedUtc + seconds, -kLimit, kLimit);
   else
     s.systemShift = std::clamp(s.systemShift + seconds, -kLimit, kLimit);
 }

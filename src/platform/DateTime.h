@@ -10,8 +10,8 @@ enum class DateTimeKind { Unspecified = 0, Utc = 1, Local = 2 };
 // 2000-01-01 00:00:00, so a local date and time gives local wall-clock seconds.
 struct DateTime {
   int year = 2000;
-  int month = 1;   // 1..12
-  int day = 1;     // 1..31
+  int month = 1;  // 1..12
+  int day = 1;    // 1..31
   int hour = 0;
   int minute = 0;
   int second = 0;

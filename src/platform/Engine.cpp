@@ -13,15 +13,16 @@ Engine* currentEngine = nullptr;
 constexpr double kMaxFrameStep = 0.25;
 }  // namespace
 
-Engine::Engine(EngineOptions options)
-    : options_(std::move(options)), rng_(options_.seed), previous_(currentEngine) {
+Engine::Engine(EngineOptions options) : options_(std::move(options)), rng_(options_.seed), previous_(currentEngine) {
   currentEngine = this;
   static std::uint64_t engines = 0;
   serial_ = ++engines;
   scenes_ = std::make_unique<SceneManager>();
-  std::filesystem::path assets = options_.assetsDir.empty() ? std::filesystem::path(HOTEL_SOURCE_ASSETS) : options_.assetsDir;
+  std::filesystem::path assets =
+      options_.assetsDir.empty() ? std::filesystem::path(HOTEL_SOURCE_ASSETS) : options_.assetsDir;
   resources_ = std::make_unique<Resources>(assets);
-  storage_ = std::make_unique<KeyValueStorage>(options_.dataDir.empty() ? std::filesystem::path{} : options_.dataDir / "settings.json");
+  storage_ = std::make_unique<KeyValueStorage>(options_.dataDir.empty() ? std::filesystem::path{}
+                                                                        : options_.dataDir / "settings.json");
 }
 
 Engine::~Engine() {

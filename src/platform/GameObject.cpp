@@ -194,9 +194,7 @@ GameObject* GameObject::Find(std::string_view path) const {
   return const_cast<GameObject*>(cur);
 }
 
-std::string GameObject::Path() const {
-  return parent_ ? parent_->Path() + "/" + name : name;
-}
+std::string GameObject::Path() const { return parent_ ? parent_->Path() + "/" + name : name; }
 
 void GameObject::AttachComponent(std::unique_ptr<Component> component) {
   Component* raw = component.get();

@@ -3,7 +3,6 @@
 #include <curl/curl.h>
 #include <dlfcn.h>
 
-
 namespace hotel {
 namespace {
 

@@ -15,9 +15,9 @@ struct HttpRequest {
 };
 
 struct HttpResponse {
-  long status = 0;     // 0: no answer (no connection, time-out, cut off)
+  long status = 0;  // 0: no answer (no connection, time-out, cut off)
   std::string body;
-  std::string error;   // the transport's text when there was no answer
+  std::string error;  // the transport's text when there was no answer
   bool Succeeded() const { return status == 200 || status == 201; }
 };
 

@@ -39,8 +39,10 @@ void KeyValueStorage::Load() {
     const auto& t = v["t"];
     const auto& val = v["v"];
     if (t == "i" && val.is_number_integer()) values_[key] = val.get<int>();
-    else if (t == "f" && val.is_number()) values_[key] = val.get<float>();
-    else if (t == "s" && val.is_string()) values_[key] = val.get<std::string>();
+    else if (t == "f" && val.is_number())
+      values_[key] = val.get<float>();
+    else if (t == "s" && val.is_string())
+      values_[key] = val.get<std::string>();
   }
 }
 
@@ -49,8 +51,10 @@ void KeyValueStorage::Save() const {
   nlohmann::json doc = nlohmann::json::object();
   for (auto& [key, v] : values_) {
     if (auto* i = std::get_if<int>(&v)) doc[key] = {{"t", "i"}, {"v", *i}};
-    else if (auto* f = std::get_if<float>(&v)) doc[key] = {{"t", "f"}, {"v", *f}};
-    else doc[key] = {{"t", "s"}, {"v", std::get<std::string>(v)}};
+    else if (auto* f = std::get_if<float>(&v))
+      doc[key] = {{"t", "f"}, {"v", *f}};
+    else
+      doc[key] = {{"t", "s"}, {"v", std::get<std::string>(v)}};
   }
   std::string error;
   if (!AtomicFile::Write(file_, doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), &error))

@@ -7,7 +7,8 @@
 namespace hotel {
 
 // Texts by key in the current language, from assets/strings/<lang>.json and every
-// assets/strings/<lang>/*.json (JSON objects of key to text; one file per feature). A key missing from the table gives the caller's fallback.
+// assets/strings/<lang>/*.json (JSON objects of key to text; one file per feature). A key missing from the table gives
+// the caller's fallback.
 class Localization {
  public:
   static constexpr const char* kDefaultLanguage = "en";

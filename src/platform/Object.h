@@ -40,9 +40,11 @@ class Ref {
     if (!target) return;
     const Object* o = nullptr;
     if constexpr (std::is_base_of_v<Object, T>) o = target;
-    else o = dynamic_cast<const Object*>(target);
+    else
+      o = dynamic_cast<const Object*>(target);
     if (o) link_ = o->Link();
-    else ptr_ = nullptr;
+    else
+      ptr_ = nullptr;
   }
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Ref(const Ref<U>& other) : Ref(other.Get()) {}

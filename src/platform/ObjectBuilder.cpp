@@ -141,7 +141,8 @@ void ObjectBuilder::ApplyFields(GameObject* treeRoot, Scene* scene) {
     }
     // The keep-across-scenes setting belongs to every singleton, whatever its own fields.
     if (auto* single = dynamic_cast<SingletonBase*>(p.component))
-      if (auto k = fields.find("keepAcrossScenes"); k != fields.end() && k->is_boolean()) single->keepAcrossScenes = k->get<bool>();
+      if (auto k = fields.find("keepAcrossScenes"); k != fields.end() && k->is_boolean())
+        single->keepAcrossScenes = k->get<bool>();
   }
   pending_.clear();
 }

@@ -11,20 +11,21 @@
 #define HOTEL_EXPAND2(...) HOTEL_EXPAND1(HOTEL_EXPAND1(HOTEL_EXPAND1(HOTEL_EXPAND1(__VA_ARGS__))))
 #define HOTEL_EXPAND1(...) __VA_ARGS__
 #define HOTEL_FOR_EACH(macro, ...) __VA_OPT__(HOTEL_EXPAND(HOTEL_FOR_EACH_HELPER(macro, __VA_ARGS__)))
-#define HOTEL_FOR_EACH_HELPER(macro, a1, ...) macro(a1) __VA_OPT__(HOTEL_FOR_EACH_AGAIN HOTEL_PARENS(macro, __VA_ARGS__))
+#define HOTEL_FOR_EACH_HELPER(macro, a1, ...) \
+  macro(a1) __VA_OPT__(HOTEL_FOR_EACH_AGAIN HOTEL_PARENS(macro, __VA_ARGS__))
 #define HOTEL_FOR_EACH_AGAIN() HOTEL_FOR_EACH_HELPER
 
 #define HOTEL_FIELD_VISIT(f) visit(#f, self.f);
 
-#define HOTEL_FIELDS(...)                                   \
-  template <class Self, class Visitor>                      \
-  static void VisitFields(Self& self, Visitor&& visit) {    \
-    HOTEL_FOR_EACH(HOTEL_FIELD_VISIT, __VA_ARGS__)          \
+#define HOTEL_FIELDS(...)                                \
+  template <class Self, class Visitor>                   \
+  static void VisitFields(Self& self, Visitor&& visit) { \
+    HOTEL_FOR_EACH(HOTEL_FIELD_VISIT, __VA_ARGS__)       \
   }
 
-#define HOTEL_FIELDS_WITH_BASE(Base, ...)                   \
-  template <class Self, class Visitor>                      \
-  static void VisitFields(Self& self, Visitor&& visit) {    \
-    Base::VisitFields(self, visit);                         \
-    HOTEL_FOR_EACH(HOTEL_FIELD_VISIT, __VA_ARGS__)          \
+#define HOTEL_FIELDS_WITH_BASE(Base, ...)                \
+  template <class Self, class Visitor>                   \
+  static void VisitFields(Self& self, Visitor&& visit) { \
+    Base::VisitFields(self, visit);                      \
+    HOTEL_FOR_EACH(HOTEL_FIELD_VISIT, __VA_ARGS__)       \
   }

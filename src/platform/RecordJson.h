@@ -69,7 +69,8 @@ inline int JsonNestingDepth(std::string_view text, int limit = kMaxJsonDepth) {
     const char c = text[i];
     if (inString) {
       if (c == '\\') ++i;
-      else if (c == '"') inString = false;
+      else if (c == '"')
+        inString = false;
     } else if (c == '"') {
       inString = true;
     } else if (c == '[' || c == '{') {
@@ -94,7 +95,9 @@ inline Json ParseJsonBounded(std::string_view text, std::string* error = nullptr
 }
 
 template <class T>
-concept JsonRecord = requires(T& t) { T::VisitFields(t, [](const char*, auto&) {}); };
+concept JsonRecord = requires(T& t) {
+  T::VisitFields(t, [](const char*, auto&) {});
+};
 
 // Extension point: specialise for types that are neither records nor built-in.
 template <class T, class = void>
@@ -163,7 +166,8 @@ void Write(OrderedJson& out, const T& value) {
     }
   } else if constexpr (IsOptional<T>::value) {
     if (value) Write(out, *value);
-    else out = nullptr;
+    else
+      out = nullptr;
   } else if constexpr (JsonRecord<T>) {
     out = OrderedJson::object();
     T::VisitFields(value, [&](const char* name, const auto& field) { Write(out[name], field); });
@@ -224,7 +228,8 @@ void ReadPart(const Json& in, T& value, const JsonReadContext* ctx, ReadTrace* t
   }
   const std::size_t mark = trace->path.size();
   if (name) trace->path += (mark ? "." : "") + std::string(name);
-  else trace->path += "[" + std::to_string(index) + "]";
+  else
+    trace->path += "[" + std::to_string(index) + "]";
   if (!Read(in, value, ctx, trace)) trace->Fail();
   trace->path.resize(mark);
 }
@@ -283,7 +288,8 @@ bool Read(const Json& in, T& value, const JsonReadContext* ctx, ReadTrace* trace
     T::VisitFields(value, [&](const char* name, auto& field) {
       auto it = in.find(name);
       if (it != in.end()) ReadPart(*it, field, ctx, trace, name, 0);
-      else if (trace) trace->Missing(name);
+      else if (trace)
+        trace->Missing(name);
     });
     return true;
   } else {
@@ -301,7 +307,8 @@ bool Read(const Json& in, T& value, const JsonReadContext* ctx) {
 template <>
 struct JsonTraits<Vec3> {
   static void Write(OrderedJson& out, const Vec3& v) {
-    out = OrderedJson{{"x", json_detail::FloatToDouble(v.x)}, {"y", json_detail::FloatToDouble(v.y)},
+    out = OrderedJson{{"x", json_detail::FloatToDouble(v.x)},
+                      {"y", json_detail::FloatToDouble(v.y)},
                       {"z", json_detail::FloatToDouble(v.z)}};
   }
   static bool Read(const Json& in, Vec3& v, const JsonReadContext*) {

@@ -1,7 +1,7 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
-#include <functional>
 #include <optional>
 #include <string>
 

@@ -178,8 +178,10 @@ Mesh RadialFillRectMesh(Vec2 center, Vec2 halfSize, float amount, bool clockwise
   const float hw = std::abs(Finite(halfSize.x)), hh = std::abs(Finite(halfSize.y));
   const float side = clockwise ? 1.f : -1.f;
   if (amount >= 1)
-    return FanMesh(center, {{center.x - hw, center.y - hh}, {center.x + hw, center.y - hh},
-                            {center.x + hw, center.y + hh}, {center.x - hw, center.y + hh}});
+    return FanMesh(center, {{center.x - hw, center.y - hh},
+                            {center.x + hw, center.y - hh},
+                            {center.x + hw, center.y + hh},
+                            {center.x - hw, center.y + hh}});
   // Where a ray from the centre at this sweep angle leaves the rectangle.
   auto onEdge = [&](float angle) {
     const float dx = std::sin(angle) * side, dy = -std::cos(angle);
@@ -243,8 +245,8 @@ Vec2 FitInside(Vec2 content, Vec2 box) {
   return {content.x * s, content.y * s};
 }
 
-std::vector<std::uint8_t> ShrinkRgba(const std::uint8_t* source, int sourceWidth, int sourceHeight,
-                                     int sourcePitch, int targetWidth, int targetHeight) {
+std::vector<std::uint8_t> ShrinkRgba(const std::uint8_t* source, int sourceWidth, int sourceHeight, int sourcePitch,
+                                     int targetWidth, int targetHeight) {
   if (!source || sourceWidth <= 0 || sourceHeight <= 0 || targetWidth <= 0 || targetHeight <= 0 ||
       sourcePitch < sourceWidth * 4)
     return {};

@@ -111,7 +111,7 @@ Vec2 FitInside(Vec2 content, Vec2 box);
 // one, averaging the source area under each target pixel and weighting colour by alpha
 // so edges do not darken. Glyphs drawn far below their bitmap size stay smooth this way.
 // Empty when a size is not positive or the pitch is shorter than a row.
-std::vector<std::uint8_t> ShrinkRgba(const std::uint8_t* source, int sourceWidth, int sourceHeight,
-                                     int sourcePitch, int targetWidth, int targetHeight);
+std::vector<std::uint8_t> ShrinkRgba(const std::uint8_t* source, int sourceWidth, int sourceHeight, int sourcePitch,
+                                     int targetWidth, int targetHeight);
 
 }  // namespace hotel

@@ -67,8 +67,8 @@ std::vector<std::string> Resources::ListFolder(const std::string& folder) const 
   std::vector<std::string> names;
   if (!SafeName(folder)) return names;
   std::error_code ec;
-  for (auto it = std::filesystem::directory_iterator(root_ / folder, ec); !ec && it != std::filesystem::directory_iterator();
-       it.increment(ec)) {
+  for (auto it = std::filesystem::directory_iterator(root_ / folder, ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
     if (!it->is_regular_file(ec)) continue;
     const auto ext = it->path().extension();
     if (ext != ".json" && ext != ".txt") continue;

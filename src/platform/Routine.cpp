@@ -11,7 +11,7 @@ namespace {
 RoutineScheduler::Entry* currentEntry = nullptr;
 // Clocks are sums of frame steps: a wait of exactly n steps must end on the n-th.
 constexpr double kTimeSlack = 1e-6;
-}
+}  // namespace
 
 void Routine::promise_type::unhandled_exception() {
   try {
@@ -118,7 +118,8 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
 }
 
 std::size_t RoutineScheduler::Count() const {
-  return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [](auto& e) { return !e->finished; }));
+  return static_cast<std::size_t>(
+      std::count_if(entries_.begin(), entries_.end(), [](auto& e) { return !e->finished; }));
 }
 
 void RoutineScheduler::ResumeFrameWaits() {
@@ -136,12 +137,21 @@ void RoutineScheduler::ResumeFrameWaits() {
     }
     bool ready = false;
     switch (e.wait) {
-      case WaitKind::NextFrame: ready = true; break;
-      case WaitKind::GameTime: ready = now + kTimeSlack >= e.until; break;
-      case WaitKind::RealTime: ready = realNow + kTimeSlack >= e.until; break;
-      case WaitKind::Until: ready = !e.predicate || !*e.predicate || (*e.predicate)(); break;
+      case WaitKind::NextFrame:
+        ready = true;
+        break;
+      case WaitKind::GameTime:
+        ready = now + kTimeSlack >= e.until;
+        break;
+      case WaitKind::RealTime:
+        ready = realNow + kTimeSlack >= e.until;
+        break;
+      case WaitKind::Until:
+        ready = !e.predicate || !*e.predicate || (*e.predicate)();
+        break;
       case WaitKind::EndOfFrame:
-      case WaitKind::None: break;
+      case WaitKind::None:
+        break;
     }
     if (ready) Resume(e);
   }

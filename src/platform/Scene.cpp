@@ -105,7 +105,8 @@ void SceneManager::ProcessOperations() {
     if (op->isDone) continue;
     if (op->unload) {
       if (Scene* s = GetSceneByName(op->sceneName)) Unload(s);
-      else op->failed = true;
+      else
+        op->failed = true;
       op->progress = 1;
       op->isDone = true;
       continue;

@@ -45,7 +45,8 @@ BuildSettings Settings::Parse(std::string_view jsonText, const EnvLookup& env) {
     std::string error;
     // The message names the problem only; the text holds secrets.
     if (FromJson(jsonText, fromFile, &error)) parsed = std::move(fromFile);
-    else Log::Warning("build settings ignored: " + error);
+    else
+      Log::Warning("build settings ignored: " + error);
   }
   if (env) {
     BuildSettings::VisitFields(parsed, [&](const char* name, std::string& value) {

@@ -13,14 +13,14 @@ namespace hotel {
 // named HOTEL_ + the field name in upper snake case (saveKey: HOTEL_SAVE_KEY). None of
 // them is ever written to the log.
 struct BuildSettings {
-  std::string saveKey;           // scrambles the save file
-  std::string apiBaseUrl;        // the game server
-  std::string apiTestBaseUrl;    // the game server for test devices
-  std::string backendBaseUrl;    // remote configuration, analytics, accounts, cloud save
-  std::string apiAppId;          // the game's id on its server
-  std::string adsAppKey;         // the ad mediation service's application key
-  std::string houseAdsAppKey;    // the publisher's house-ad campaigns
-  std::string storeUrl;          // the game's store page
+  std::string saveKey;         // scrambles the save file
+  std::string apiBaseUrl;      // the game server
+  std::string apiTestBaseUrl;  // the game server for test devices
+  std::string backendBaseUrl;  // remote configuration, analytics, accounts, cloud save
+  std::string apiAppId;        // the game's id on its server
+  std::string adsAppKey;       // the ad mediation service's application key
+  std::string houseAdsAppKey;  // the publisher's house-ad campaigns
+  std::string storeUrl;        // the game's store page
   std::string privacyPolicyUrl;
   std::string feedbackEmail;
   HOTEL_FIELDS(saveKey, apiBaseUrl, apiTestBaseUrl, backendBaseUrl, apiAppId, adsAppKey, houseAdsAppKey, storeUrl,

@@ -16,9 +16,7 @@ SpriteRenderer::Shape SpriteRenderer::ParsedShape() const {
   return Shape::None;
 }
 
-SpriteRenderer::Fill SpriteRenderer::ParsedFill() const {
-  return fillMethod == "radial" ? Fill::Radial : Fill::None;
-}
+SpriteRenderer::Fill SpriteRenderer::ParsedFill() const { return fillMethod == "radial" ? Fill::Radial : Fill::None; }
 
 void SpriteRenderer::SetFillAmount(float amount) { fillAmount = Clamp01(std::isnan(amount) ? 0.f : amount); }
 

@@ -20,24 +20,24 @@ class SpriteRenderer : public Component {
   enum class Shape { None, Rect, RoundRect, Circle, Ellipse };
   enum class Fill { None, Radial };
 
-  std::string emoji;            // UTF-8; empty for none
-  std::string shape = "none";   // "none", "rect", "roundrect", "circle", "ellipse"
+  std::string emoji;           // UTF-8; empty for none
+  std::string shape = "none";  // "none", "rect", "roundrect", "circle", "ellipse"
   std::array<float, 4> color{1, 1, 1, 1};
-  Vec2 size{1, 1};              // world units, before the transform's scale
-  float cornerRadius = 0.15f;   // world units, for "roundrect"
+  Vec2 size{1, 1};             // world units, before the transform's scale
+  float cornerRadius = 0.15f;  // world units, for "roundrect"
   std::array<float, 4> outlineColor{0, 0, 0, 0};
-  float outlineWidth = 0;       // world units, drawn inside the shape's edge
-  float emojiSize = 0;          // world units of the glyph's height; 0 fits it in `size`
-  Vec2 emojiOffset{0, 0};       // world units from the object's position
+  float outlineWidth = 0;  // world units, drawn inside the shape's edge
+  float emojiSize = 0;     // world units of the glyph's height; 0 fits it in `size`
+  Vec2 emojiOffset{0, 0};  // world units from the object's position
   std::string label;
   std::array<float, 4> labelColor{0.13f, 0.13f, 0.18f, 1};
-  float labelSize = 0.32f;      // world units of the font size
+  float labelSize = 0.32f;                               // world units of the font size
   std::array<float, 4> labelBackground{1, 1, 1, 0.82f};  // a pill behind the text; alpha 0 for none
-  bool labelAbove = false;      // under the shape unless set
+  bool labelAbove = false;                               // under the shape unless set
   float sortOffset = 0;
   bool visible = true;
-  bool flipX = false;           // mirrors the glyph (a guest walking the other way)
-  float alpha = 1;              // fades everything it draws
+  bool flipX = false;  // mirrors the glyph (a guest walking the other way)
+  float alpha = 1;     // fades everything it draws
   // A round clock over the shape's area: the swept part in `fillColor`.
   float fillAmount = 0;
   std::array<float, 4> fillColor{0.3f, 0.8f, 0.35f, 1};

@@ -35,7 +35,8 @@ void ComponentIndex::Removed(Component* c) {
   for (std::size_t slot : built_) {
     List& list = lists_[slot];
     // Usually among the latest: search from the back.
-    auto it = std::find_if(list.entries.rbegin(), list.entries.rend(), [c](const Entry& e) { return e.component == c; });
+    auto it =
+        std::find_if(list.entries.rbegin(), list.entries.rend(), [c](const Entry& e) { return e.component == c; });
     if (it == list.entries.rend()) continue;
     list.entries.erase(std::next(it).base());
     ++list.version;

@@ -79,7 +79,7 @@ class ComponentIndex {
   }
   List& ListFor(std::size_t slot, Cast cast, const std::vector<Component*>& enabled);
 
-  std::vector<List> lists_;        // by type slot; cast null while nobody asked for that type
+  std::vector<List> lists_;         // by type slot; cast null while nobody asked for that type
   std::vector<std::size_t> built_;  // slots of the lists kept current
 };
 

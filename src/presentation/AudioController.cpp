@@ -87,9 +87,10 @@ void AudioController::FadeMusic(float to, Ease ease, bool stopWhenDone) {
   // stop music that was switched on again meanwhile.
   fade_.Kill();
   Ref<AudioController> self = this;
-  fade_ = Tween::Value(this, musicVolume_, to, FADE_SECONDS, [self](float v) {
-            if (self) self->SetMusicVolume(v);
-          })
+  fade_ = Tween::Value(this, musicVolume_, to, FADE_SECONDS,
+                       [self](float v) {
+                         if (self) self->SetMusicVolume(v);
+                       })
               .SetEase(ease)
               .SetRealtime(true);
   if (stopWhenDone)

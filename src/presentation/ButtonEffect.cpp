@@ -15,8 +15,10 @@ void ButtonEffect::Awake() {
   image_ = gameObject().GetComponent<Image>();
   if (!image_ && hasCustomMaterial) {
     hasCustomMaterial = false;
-    Log::Error("THIS SCRIPT MUST BE ADD TO A GAMEOBJECT THAT HAVE IMAGE COMPONENT TO USE CUSTOM MATERIAL. \n Exception occurs in: " +
-               name());
+    Log::Error(
+        "THIS SCRIPT MUST BE ADD TO A GAMEOBJECT THAT HAVE IMAGE COMPONENT TO USE CUSTOM MATERIAL. \n Exception occurs "
+        "in: " +
+        name());
   }
   if (hasCustomMaterial && effects.size() < 2) {
     hasCustomMaterial = false;
@@ -39,16 +41,26 @@ void ButtonEffect::Start() {
   GameObject& host = b->gameObject();
   auto* trigger = host.GetComponent<EventTrigger>();
   if (!trigger) {
-    const std::string text = host.name + " does not come with EventTrigger component but still has ButtonEffect. It still works but are you sure?";
+    const std::string text =
+        host.name +
+        " does not come with EventTrigger component but still has ButtonEffect. It still works but are you sure?";
     Log::Info(text);
     Log::Warning(text);
     trigger = host.AddComponent<EventTrigger>();
   }
   Ref<ButtonEffect> self = this;
-  trigger->Add(PointerEventKind::Exit, this, [self] { if (self) self->ButtonExit(); });
-  trigger->Add(PointerEventKind::Down, this, [self] { if (self) self->ButtonDown(); });
-  trigger->Add(PointerEventKind::Click, this, [self] { if (self) self->ButtonPress(); });
-  trigger->Add(PointerEventKind::Up, this, [self] { if (self) self->ButtonUp(); });
+  trigger->Add(PointerEventKind::Exit, this, [self] {
+    if (self) self->ButtonExit();
+  });
+  trigger->Add(PointerEventKind::Down, this, [self] {
+    if (self) self->ButtonDown();
+  });
+  trigger->Add(PointerEventKind::Click, this, [self] {
+    if (self) self->ButtonPress();
+  });
+  trigger->Add(PointerEventKind::Up, this, [self] {
+    if (self) self->ButtonUp();
+  });
 }
 
 void ButtonEffect::OnDestroy() {

@@ -22,8 +22,7 @@ Vec3 LineSpread::DrawOffset(Vec3 step, int rank, float gap) {
 
 std::vector<Vec3> LineSpread::DrawnPlaces(Vec3 head, Vec3 step, int count, float gap) {
   std::vector<Vec3> places;
-  for (int i = 0; i < count; ++i)
-    places.push_back(head + step * static_cast<float>(i) + DrawOffset(step, i, gap));
+  for (int i = 0; i < count; ++i) places.push_back(head + step * static_cast<float>(i) + DrawOffset(step, i, gap));
   return places;
 }
 
@@ -89,7 +88,9 @@ void LineSpread::LateUpdate() {
       child->transform.localPosition = child->transform.localPosition + move;
     d.applied = next;
   }
-  std::erase_if(drawn_, [](const Drawn& d) { return !d.guest || (d.applied.x == 0 && d.applied.y == 0 && d.wanted.x == 0 && d.wanted.y == 0); });
+  std::erase_if(drawn_, [](const Drawn& d) {
+    return !d.guest || (d.applied.x == 0 && d.applied.y == 0 && d.wanted.x == 0 && d.wanted.y == 0);
+  });
 }
 
 }  // namespace hotel

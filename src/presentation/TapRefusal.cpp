@@ -128,7 +128,9 @@ void TapRefusal::ShowCross(GameObject& tapped) {
   const float step = 0.06f;
   const float offsets[] = {d, -d, d * 0.6f, -d * 0.6f, 0};
   for (int i = 0; i < 5; ++i)
-    Tween::MoveTo(cross, centre + Vec3(offsets[i], 0, 0), step).SetDelay(step * static_cast<float>(i)).SetEase(Ease::Linear);
+    Tween::MoveTo(cross, centre + Vec3(offsets[i], 0, 0), step)
+        .SetDelay(step * static_cast<float>(i))
+        .SetEase(Ease::Linear);
   TimedDestroy::Attach(cross, showSeconds);
 }
 

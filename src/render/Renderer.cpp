@@ -5,8 +5,8 @@
 
 #include "platform/Camera.h"
 #include "platform/Engine.h"
-#include "platform/Localization.h"
 #include "platform/GameObject.h"
+#include "platform/Localization.h"
 #include "platform/Scene.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/ui/Button.h"
@@ -138,7 +138,8 @@ void Renderer::DrawUiElement(const UiElement& e, float unit) {
     tint[3] *= e.alpha;
     DrawUiImage(*image, rect, ToRgba8(Times(image->color, tint)));
   }
-  if (auto* movie = o.GetComponent<MoviePicture>(); movie && movie->enabled()) DrawMoviePicture(sdl_, *movie, rect, e.alpha);
+  if (auto* movie = o.GetComponent<MoviePicture>(); movie && movie->enabled())
+    DrawMoviePicture(sdl_, *movie, rect, e.alpha);
   const auto* text = o.GetComponent<Text>();
   if (text && text->enabled()) DrawUiText(*text, rect, unit, e.alpha);
   if (const auto* field = o.GetComponent<InputField>(); field && field->enabled() && !text)
@@ -175,7 +176,8 @@ void Renderer::DrawUiImage(const Image& image, const SDL_FRect& r, Rgba8 colour)
       wedge = RadialFillRectMesh(ac, {area.w / 2, area.h / 2}, amount, image.fillClockwise);
     }
     if (glyph) DrawTexturedMesh(wedge, *glyph, glyphRect, colour);
-    else FillMesh(wedge, colour);
+    else
+      FillMesh(wedge, colour);
     return;
   }
 
@@ -233,8 +235,8 @@ void Renderer::DrawUiText(const Text& text, const SDL_FRect& r, float unit, floa
   const int column = alignment % 3, row = alignment / 3;
   const float pixels = std::clamp(static_cast<float>(text.fontSize), 1.f, 500.f) * unit;
   const auto align = static_cast<TextCache::Align>(column);
-  const CachedTexture* t = text_.Text(text.text, static_cast<int>(std::lround(pixels)), text.bold,
-                                      static_cast<int>(std::floor(r.w)), align);
+  const CachedTexture* t =
+      text_.Text(text.text, static_cast<int>(std::lround(pixels)), text.bold, static_cast<int>(std::floor(r.w)), align);
   if (!t) return;
   const Vec2 size{static_cast<float>(t->width), static_cast<float>(t->height)};
   const Vec2 topLeft{std::round(r.x + (r.w - size.x) * column / 2), std::round(r.y + (r.h - size.y) * row / 2)};
@@ -254,8 +256,10 @@ void Renderer::DrawUiInputField(const InputField& field, const SDL_FRect& r, flo
   // A caret that blinks while the field has the keyboard.
   if (field.IsFocused() && (SDL_GetTicks() / 500) % 2 == 0) {
     const float x = r.x + pad + (empty ? 0 : drawn.x) + 1;
-    const Mesh caret = FanMesh({x, r.y + r.h / 2}, {{x - 1, r.y + r.h * 0.22f}, {x + 1, r.y + r.h * 0.22f},
-                                                    {x + 1, r.y + r.h * 0.78f}, {x - 1, r.y + r.h * 0.78f}});
+    const Mesh caret = FanMesh({x, r.y + r.h / 2}, {{x - 1, r.y + r.h * 0.22f},
+                                                    {x + 1, r.y + r.h * 0.22f},
+                                                    {x + 1, r.y + r.h * 0.78f},
+                                                    {x - 1, r.y + r.h * 0.78f}});
     FillMesh(caret, ToRgba8({0.12f, 0.12f, 0.16f, 1}, alpha));
   }
 }
@@ -279,8 +283,8 @@ void Renderer::DrawSprite(const SpriteRenderer& s, const Camera& camera) {
   const float emojiPx = s.emojiSize > 0 ? Finite(s.emojiSize) * sy * ppu : 0;
   const Vec2 emojiAt = c + Vec2(Finite(s.emojiOffset.x) * sx, -Finite(s.emojiOffset.y) * sy) * ppu;
   {
-    const float reach = std::max({size.x, size.y, emojiPx * 1.2f}) / 2 + labelPx * 2 +
-                        std::abs(emojiAt.x - c.x) + std::abs(emojiAt.y - c.y);
+    const float reach = std::max({size.x, size.y, emojiPx * 1.2f}) / 2 + labelPx * 2 + std::abs(emojiAt.x - c.x) +
+                        std::abs(emojiAt.y - c.y);
     const float labelWidth = s.label.empty() ? 0 : labelPx * static_cast<float>(s.label.size());
     if (OffPicture(c, {std::max(reach, labelWidth / 2), reach})) return;
   }
@@ -310,7 +314,8 @@ void Renderer::DrawSprite(const SpriteRenderer& s, const Camera& camera) {
     case SpriteRenderer::Shape::Ellipse:
       contour = [=](float g) { return EllipseContour(c, {size.x / 2 + g, size.y / 2 + g}, segments); };
       break;
-    case SpriteRenderer::Shape::None: break;
+    case SpriteRenderer::Shape::None:
+      break;
   }
 
   // Body first, the clock's wedge over it, the rim over the wedge's edge.

@@ -65,8 +65,7 @@ class Renderer {
 
   // Output-pixel primitives.
   void FillMesh(const Mesh& mesh, Rgba8 colour);
-  void FillRing(const std::vector<Vec2>& outer, const std::vector<Vec2>& inner, Rgba8 outerColour,
-                Rgba8 innerColour);
+  void FillRing(const std::vector<Vec2>& outer, const std::vector<Vec2>& inner, Rgba8 outerColour, Rgba8 innerColour);
   // A filled shape with a soft one-pixel edge, optionally with a rim inside its edge.
   void FillShape(const Contour& contour, Vec2 center, Rgba8 fill, Rgba8 rim, float rimWidth);
   void DrawTexture(const CachedTexture& t, Vec2 center, Vec2 size, Rgba8 tint, bool flipX);

@@ -42,8 +42,9 @@ class DrawPhase : public EngineSystem {
     const double before = ThreadCpuSeconds();
     renderer_->DrawFrame(*engine_, box_);
     if (askingToQuit_)
-      renderer_->DrawQuestion(Localization::Get("quit_game", "Quit the game?"),
-                              Localization::Get("quit_game_help", "Esc again: quit    Any other key or a tap: keep playing"));
+      renderer_->DrawQuestion(
+          Localization::Get("quit_game", "Quit the game?"),
+          Localization::Get("quit_game_help", "Esc again: quit    Any other key or a tap: keep playing"));
     drawCpu += ThreadCpuSeconds() - before;
   }
   double drawCpu = 0;  // CPU seconds spent drawing, for the profile
@@ -72,9 +73,7 @@ double Percentile(std::vector<float>& samples, double share) {
   return *at;
 }
 
-double SecondsBetween(Clock::time_point a, Clock::time_point b) {
-  return std::chrono::duration<double>(b - a).count();
-}
+double SecondsBetween(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
 }  // namespace
 
@@ -90,8 +89,9 @@ int RunWindow(Engine& engine, const WindowOptions& options) {
     if (!phase) phase = engine.AddSystem<DrawPhase>();
     phase->Attach(&renderer, &engine);
     // Shares read the frame just drawn (the game asks at the end of a frame, before it is shown).
-    ShareSheet::Installed() = {[r = window->renderer()](const std::filesystem::path& f) { return SaveScreenshot(r, f); },
-                               [](const std::string& t) { return SDL_SetClipboardText(t.c_str()) == 0; }};
+    ShareSheet::Installed() = {
+        [r = window->renderer()](const std::filesystem::path& f) { return SaveScreenshot(r, f); },
+        [](const std::string& t) { return SDL_SetClipboardText(t.c_str()) == 0; }};
     const std::filesystem::path pictures =
         options.picturesFolder.empty() ? ScreenshotFolder(engine.Options().dataDir) : options.picturesFolder;
 

@@ -138,8 +138,8 @@ const CachedTexture* TextCache::Emoji(std::string_view emoji, int pixelHeight) {
       const auto pixels = ShrinkRgba(static_cast<const std::uint8_t*>(bitmap->pixels), bitmap->w, bitmap->h,
                                      bitmap->pitch, width, height);
       SDL_Texture* t = pixels.empty() ? nullptr
-                                      : SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                                          SDL_TEXTUREACCESS_STATIC, width, height);
+                                      : SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                                          width, height);
       if (t && SDL_UpdateTexture(t, nullptr, pixels.data(), width * 4) == 0) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/Camera.h"
-#include "platform/Log.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/UiInput.h"
@@ -25,10 +25,11 @@ std::unique_ptr<Window> Window::Open(const Settings& settings) {
   // see is no window, unless that driver was asked for by name.
   const char* driver = SDL_GetCurrentVideoDriver();
   const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
-  if (driver && !(wanted && *wanted) && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0 ||
-                                         SDL_strcmp(driver, "evdev") == 0)) {
+  if (driver && !(wanted && *wanted) &&
+      (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0 || SDL_strcmp(driver, "evdev") == 0)) {
     Log::Error(std::string("cannot open a window: no display found (DISPLAY and WAYLAND_DISPLAY unset?); SDL offered "
-                           "only its '") + driver + "' driver");
+                           "only its '") +
+               driver + "' driver");
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
   }
@@ -64,9 +65,7 @@ std::unique_ptr<Window> Window::Open(const Settings& settings) {
   return std::unique_ptr<Window>(new Window(window, renderer));
 }
 
-Window::Window(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {
-  UpdateLetterbox();
-}
+Window::Window(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) { UpdateLetterbox(); }
 
 Window::~Window() {
   SDL_DestroyRenderer(renderer_);
@@ -77,8 +76,8 @@ Window::~Window() {
 void Window::UpdateLetterbox() {
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) SDL_GetWindowSize(window_, &w, &h);
-  box_ = Letterbox::Fit(static_cast<float>(w), static_cast<float>(h), Camera::kReferenceWidth,
-                        Camera::kReferenceHeight);
+  box_ =
+      Letterbox::Fit(static_cast<float>(w), static_cast<float>(h), Camera::kReferenceWidth, Camera::kReferenceHeight);
   pointer_.SetLetterbox(box_);
 }
 
@@ -106,7 +105,9 @@ WindowRequests Window::PumpEvents(Engine& engine) {
   while (SDL_PollEvent(&e)) {
     InputField* field = ui ? ui->FocusedField() : nullptr;
     switch (e.type) {
-      case SDL_QUIT: requests.quit = true; break;
+      case SDL_QUIT:
+        requests.quit = true;
+        break;
       case SDL_TEXTINPUT:
         if (field) field->AppendInput(e.text.text);
         break;
@@ -127,7 +128,8 @@ WindowRequests Window::PumpEvents(Engine& engine) {
           break;
         }
         if (field && (key == SDLK_ESCAPE || key == SDLK_RETURN || key == SDLK_KP_ENTER)) field->EndEdit();
-        else if (key == SDLK_ESCAPE) askingToQuit_ = true;
+        else if (key == SDLK_ESCAPE)
+          askingToQuit_ = true;
         break;
       }
       case SDL_WINDOWEVENT:
@@ -142,8 +144,8 @@ WindowRequests Window::PumpEvents(Engine& engine) {
           break;
         }
         if (e.type == SDL_FINGERDOWN) {
-          pointer_.Press(PointerTracker::Source::Finger, e.tfinger.fingerId,
-                         FingerToOutput(e.tfinger.x, e.tfinger.y), input);
+          pointer_.Press(PointerTracker::Source::Finger, e.tfinger.fingerId, FingerToOutput(e.tfinger.x, e.tfinger.y),
+                         input);
           break;
         }
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
@@ -157,7 +159,8 @@ WindowRequests Window::PumpEvents(Engine& engine) {
         pointer_.Release(PointerTracker::Source::Finger, e.tfinger.fingerId, FingerToOutput(e.tfinger.x, e.tfinger.y),
                          input);
         break;
-      default: break;
+      default:
+        break;
     }
   }
   return requests;

@@ -42,7 +42,8 @@ bool ValidateGiftPack(const GiftPack& p, std::string* why) {
   if (p.items.size() != p.amounts.size()) return fail("boost kinds and amounts differ in number");
   for (std::size_t i = 0; i < p.items.size(); ++i) {
     const int kind = p.items[i];
-    if (kind % 1000000 != 0 || kind / 1000000 < 1 || kind / 1000000 > 5) return fail("unknown boost kind " + std::to_string(kind));
+    if (kind % 1000000 != 0 || kind / 1000000 < 1 || kind / 1000000 > 5)
+      return fail("unknown boost kind " + std::to_string(kind));
     if (p.amounts[i] < 0 || p.amounts[i] > 1000) return fail("boost amount out of range");
   }
   // A gift of nothing is no gift.
@@ -323,8 +324,8 @@ void APIController::LogTrackLevel(const std::string& value, int number) {
 }
 
 void APIController::LogAdViewed(const std::string& source) {
-  AddRequestToQueue({ToJson(AdViewedData{source, LevelKey(), UserType()}),
-                     std::string(LOG_EVENT_URL) + "ad_viewed", nullptr, {}});
+  AddRequestToQueue(
+      {ToJson(AdViewedData{source, LevelKey(), UserType()}), std::string(LOG_EVENT_URL) + "ad_viewed", nullptr, {}});
 }
 
 void APIController::LogAdsImpression(const ImpressionData* impression) {
@@ -344,8 +345,10 @@ void APIController::LogAdsImpression(const ImpressionData* impression) {
 }
 
 void APIController::LogNumber(const std::string& eventName, const std::string& source, int amount) {
-  AddRequestToQueue(
-      {ToJson(NumberLogData{eventName, "source", source, amount}), std::string(LOG_EVENT_URL) + eventName, nullptr, {}});
+  AddRequestToQueue({ToJson(NumberLogData{eventName, "source", source, amount}),
+                     std::string(LOG_EVENT_URL) + eventName,
+                     nullptr,
+                     {}});
 }
 
 void APIController::LogQuest(const std::string& questId, const std::string& value) {

@@ -77,8 +77,7 @@ ToolResult RunTool(const std::vector<std::string>& args, const std::string& inpu
     }
     int status = 0;
     if (waitpid(pid, &status, WNOHANG) == pid) {
-      while (read(out[0], buf, sizeof buf) > 0) {
-      }
+      while (read(out[0], buf, sizeof buf) > 0) {}
       r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
       break;
     }

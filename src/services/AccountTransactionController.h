@@ -32,8 +32,8 @@ class AccountTransactionController : public Singleton<AccountTransactionControll
   static constexpr const char* SIGN_IN_URL = "/api/account/signin/identity";
   static constexpr const char* LINK_REWARD_URL = "/api/account/link_reward";
   static constexpr const char* kOverlayTemplate = "AccountTransactionOverlay";
-  static constexpr double kAutoCloseDelay = 15;   // real time
-  static constexpr double kCloseAfter = 60;       // game time since the last status
+  static constexpr double kAutoCloseDelay = 15;  // real time
+  static constexpr double kCloseAfter = 60;      // game time since the last status
   static constexpr double kDoubleTapSeconds = 0.25;
   static constexpr int kLinkRewardGems = 50;
   static constexpr int kNonceLength = 32;
@@ -41,8 +41,8 @@ class AccountTransactionController : public Singleton<AccountTransactionControll
   std::string overlayTemplate = kOverlayTemplate;
   bool autoClose = false;
   bool isOverlayActive = false;
-  double timeStamp = 0;       // game time of the last status
-  double clickTimeStamp = -1; // real time of the last tap
+  double timeStamp = 0;        // game time of the last status
+  double clickTimeStamp = -1;  // real time of the last tap
   bool isFirstTimeLoggedIn = false;
   HOTEL_FIELDS(overlayTemplate)
 

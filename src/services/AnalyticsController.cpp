@@ -33,8 +33,8 @@ std::string BackendUrl() {
 }  // namespace
 
 bool AnalyticsController::IsCurrencyEvent(const std::string& e) {
-  return e == "earn_coin" || e == "spend_coin" || e == "earn_gem" || e == "spend_gem" ||
-         e == "earn_virtual_currency" || e == "spend_virtual_currency";
+  return e == "earn_coin" || e == "spend_coin" || e == "earn_gem" || e == "spend_gem" || e == "earn_virtual_currency" ||
+         e == "spend_virtual_currency";
 }
 
 void AnalyticsController::Send(const std::string& event, const Analytics::Params& params) {

@@ -16,7 +16,9 @@ class AnalyticsController : public Singleton<AnalyticsController> {
   static constexpr const char* USER_PROPERTY_URL = "/api/analytics/user_property";
 
   void LogCoinEarn(const std::string& source, int amount) { Currency("earn_virtual_currency", "coin", source, amount); }
-  void LogCoinSpend(const std::string& source, int amount) { Currency("spend_virtual_currency", "coin", source, amount); }
+  void LogCoinSpend(const std::string& source, int amount) {
+    Currency("spend_virtual_currency", "coin", source, amount);
+  }
   void LogGemEarn(const std::string& source, int amount) { Currency("earn_virtual_currency", "gem", source, amount); }
   void LogGemSpend(const std::string& source, int amount) { Currency("spend_virtual_currency", "gem", source, amount); }
   void TrackAdShow(const std::string& sourceName);

@@ -86,7 +86,9 @@ std::string CloudSaveController::UserId() const {
   return id.empty() ? kNotLoggedIn : id;
 }
 
-bool CloudSaveController::IsSignedIn() const { return Engine::HasCurrent() && !Storage().GetString(kUserIdKey).empty(); }
+bool CloudSaveController::IsSignedIn() const {
+  return Engine::HasCurrent() && !Storage().GetString(kUserIdKey).empty();
+}
 
 std::int64_t CloudSaveController::KnownVersion() const {
   try {
@@ -96,7 +98,9 @@ std::int64_t CloudSaveController::KnownVersion() const {
   }
 }
 
-void CloudSaveController::SetKnownVersion(std::int64_t version) { Storage().SetString(kVersionKey, std::to_string(version)); }
+void CloudSaveController::SetKnownVersion(std::int64_t version) {
+  Storage().SetString(kVersionKey, std::to_string(version));
+}
 
 bool CloudSaveController::ValidateSave(const std::string& json, GameData* out, std::string* why) {
   auto fail = [&](std::string text) {
@@ -159,7 +163,8 @@ void CloudSaveController::SaveDataToDatabase(SavedCallback successCallback, Text
     if (!self) return;
     auto j = Json::parse(r.body, nullptr, false);
     if (!r.Succeeded() || !j.is_object() || !j.contains("version") || !j["version"].is_number_integer()) {
-      if (failCallback) failCallback("Can't connect to database: " + (r.Succeeded() ? "unreadable answer" : Failure(r)));
+      if (failCallback)
+        failCallback("Can't connect to database: " + (r.Succeeded() ? "unreadable answer" : Failure(r)));
       return;
     }
     auto* data = DataController::TryInstance();
@@ -232,7 +237,8 @@ void CloudSaveController::Upload(const std::string& saveJson, std::int64_t baseV
         const auto version = c["version"].get<std::int64_t>();
         const bool cloudUsable = c.contains("data") && ValidateSave(c["data"].dump(), &cloud, nullptr);
         if (cloudUsable && cloud.GetTotalLevel() > local.GetTotalLevel()) {
-          Log::Warning("cloud copy not written: the copy of another device is further; it is taken at the next sign-in");
+          Log::Warning(
+              "cloud copy not written: the copy of another device is further; it is taken at the next sign-in");
           return;
         }
         self->Upload(saveJson, version, false);

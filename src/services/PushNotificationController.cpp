@@ -44,9 +44,14 @@ std::string Text(const std::string& key) { return Localization::Get(key, key); }
 
 // notify-send with the texts as separate arguments: no shell sees them.
 void DesktopShow(const PushNotificationController::Pending& p) {
-  std::vector<std::string> args{"notify-send", "--app-name=Hotel", "--urgency=normal",
-                                "--category=" + p.channelId, "--hint=int:x-hotel-id:" + std::to_string(p.id),
-                                "--", p.title.empty() ? std::string("Hotel") : p.title, p.body};
+  std::vector<std::string> args{"notify-send",
+                                "--app-name=Hotel",
+                                "--urgency=normal",
+                                "--category=" + p.channelId,
+                                "--hint=int:x-hotel-id:" + std::to_string(p.id),
+                                "--",
+                                p.title.empty() ? std::string("Hotel") : p.title,
+                                p.body};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -69,7 +74,8 @@ void DesktopShow(const PushNotificationController::Pending& p) {
 void PushNotificationController::UseDesktop(bool use) { desktop = use; }
 void PushNotificationController::SetOpenedFrom(std::int32_t id) {
   if (id > 0) openedFrom = id;
-  else openedFrom.reset();
+  else
+    openedFrom.reset();
 }
 std::optional<std::int32_t> PushNotificationController::OpenedFrom() { return openedFrom; }
 
@@ -84,14 +90,21 @@ const std::vector<PushNotificationController::Channel>& PushNotificationControll
 
 std::string PushNotificationController::DataOf(std::int32_t id) {
   switch (id) {
-    case 1: return "1_Full_Energy";
-    case 2: return "2_Complete_upgrade";
-    case 3: return "3_8h_push";
-    case 4: return "4_12h_push";
-    case 5: return "5_19h_push";
+    case 1:
+      return "1_Full_Energy";
+    case 2:
+      return "2_Complete_upgrade";
+    case 3:
+      return "3_8h_push";
+    case 4:
+      return "4_12h_push";
+    case 5:
+      return "5_19h_push";
     case 6:
-    case 7: return "6_Push_daily";
-    default: return "";
+    case 7:
+      return "6_Push_daily";
+    default:
+      return "";
   }
 }
 
@@ -156,8 +169,8 @@ void PushNotificationController::SendNotification(const std::string& title, cons
                                                   const std::string&) {
   // One pending notification per id: a new one replaces it, so reminders never pile up.
   std::erase_if(pending_, [&](const Pending& p) { return p.id == id; });
-  Pending p{id, title, body, deliveryTime, data, channelId.empty() ? "game_channel0" : channelId,
-            badgeNumber.value_or(id)};
+  Pending p{
+      id, title, body, deliveryTime, data, channelId.empty() ? "game_channel0" : channelId, badgeNumber.value_or(id)};
   p.deliveryTime.kind = DateTimeKind::Local;
   pending_.push_back(std::move(p));
   Write();
@@ -242,7 +255,8 @@ void PushNotificationController::ShowDue() {
 void PushNotificationController::Show(const Pending& p) {
   shown_.push_back(p);
   if (desktop) DesktopShow(p);
-  else Log::Info("notification " + std::to_string(p.id) + " due: " + p.data);
+  else
+    Log::Info("notification " + std::to_string(p.id) + " due: " + p.data);
 }
 
 void PushNotificationController::Load() {
@@ -262,7 +276,9 @@ void PushNotificationController::Load() {
     if (!e.is_object() || !e.contains("id") || !e["id"].is_number_integer() || !e.contains("deliveryTime") ||
         !e["deliveryTime"].is_number() || !std::isfinite(e["deliveryTime"].get<double>()))
       continue;
-    auto str = [&](const char* k) { return e.contains(k) && e[k].is_string() ? e[k].get<std::string>() : std::string(); };
+    auto str = [&](const char* k) {
+      return e.contains(k) && e[k].is_string() ? e[k].get<std::string>() : std::string();
+    };
     const auto id64 = e["id"].get<std::int64_t>();
     if (id64 < INT32_MIN || id64 > INT32_MAX) continue;
     Pending p;
@@ -271,7 +287,8 @@ void PushNotificationController::Load() {
     p.body = str("body");
     p.data = str("data");
     p.channelId = str("channelId").empty() ? "game_channel0" : str("channelId");
-    p.badgeNumber = e.contains("badgeNumber") && e["badgeNumber"].is_number_integer() ? e["badgeNumber"].get<int>() : p.id;
+    p.badgeNumber =
+        e.contains("badgeNumber") && e["badgeNumber"].is_number_integer() ? e["badgeNumber"].get<int>() : p.id;
     p.deliveryTime = DateTime::FromSecondsSince2000(e["deliveryTime"].get<double>(), DateTimeKind::Local);
     std::erase_if(pending_, [&](const Pending& q) { return q.id == p.id; });
     pending_.push_back(std::move(p));
@@ -283,9 +300,13 @@ void PushNotificationController::Write() const {
   if (path.empty()) return;
   Json list = Json::array();
   for (const auto& p : pending_)
-    list.push_back({{"id", p.id}, {"title", p.title}, {"body", p.body},
-                    {"deliveryTime", p.deliveryTime.SecondsSince2000()}, {"data", p.data},
-                    {"channelId", p.channelId}, {"badgeNumber", p.badgeNumber}});
+    list.push_back({{"id", p.id},
+                    {"title", p.title},
+                    {"body", p.body},
+                    {"deliveryTime", p.deliveryTime.SecondsSince2000()},
+                    {"data", p.data},
+                    {"channelId", p.channelId},
+                    {"badgeNumber", p.badgeNumber}});
   std::string error;
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);

@@ -40,9 +40,9 @@ class PushNotificationController : public Singleton<PushNotificationController>,
   static constexpr int UPGRADE_ID = 2;
 
   void SendNotification(const std::string& title, const std::string& body, DateTime deliveryTime,
-                        const std::string& data, std::optional<int> badgeNumber, bool reschedule,
-                        std::int32_t id, const std::string& channelId = "game_channel0",
-                        const std::string& smallIcon = "icon_small", const std::string& largeIcon = "icon_big");
+                        const std::string& data, std::optional<int> badgeNumber, bool reschedule, std::int32_t id,
+                        const std::string& channelId = "game_channel0", const std::string& smallIcon = "icon_small",
+                        const std::string& largeIcon = "icon_big");
   void CancelNotification(std::int32_t notificationId);
 
   const std::vector<Pending>& PendingNotifications() const { return pending_; }

@@ -13,8 +13,8 @@
 #include "platform/Engine.h"
 #include "platform/KeyValueStorage.h"
 #include "platform/Log.h"
-#include "platform/Resources.h"
 #include "platform/RecordJson.h"
+#include "platform/Resources.h"
 #include "platform/Settings.h"
 #include "services/DeviceIdentity.h"
 
@@ -93,7 +93,8 @@ void RemoteConfigController::FetchEnded(RemoteConfig::FetchResult result) {
 void RemoteConfigController::LoadSplash() {
   if (hasLoadSplash) return;
   hasLoadSplash = true;
-  if (auto* scenes = SceneController::TryInstance()) scenes->LoadScene(SceneController::kSplashScene, false, false, true);
+  if (auto* scenes = SceneController::TryInstance())
+    scenes->LoadScene(SceneController::kSplashScene, false, false, true);
 }
 
 void RemoteConfigController::ResetDefaultsOnNewVersion() {
@@ -148,10 +149,12 @@ void RemoteConfigController::OnFetched(const HttpResponse& r) {
   std::string error;
   std::optional<std::map<std::string, std::string>> values;
   if (!r.Succeeded()) error = r.status == 0 ? r.error : "HTTP " + std::to_string(r.status);
-  else values = ParseValues(r.body, &error);
+  else
+    values = ParseValues(r.body, &error);
   if (!values) {
     if (r.status == 0) Log::Info("cant fetch remote config: " + error);
-    else Log::Warning("cant fetch remote config: " + error);
+    else
+      Log::Warning("cant fetch remote config: " + error);
     FetchEnded(RemoteConfig::FetchResult::Failed);
     return;
   }

@@ -135,8 +135,9 @@ ReportQueue::Clock::time_point ReportQueue::SendNext(const std::atomic<bool>& ca
     if (!open_ || closed_ || entries_.empty()) return Clock::now() + std::chrono::seconds(1);
     entry = entries_.front();
   }
-  const std::string base =
-      !entry.request.baseUrl.empty() ? entry.request.baseUrl : session_->baseUrl ? session_->baseUrl() : std::string();
+  const std::string base = !entry.request.baseUrl.empty() ? entry.request.baseUrl
+                           : session_->baseUrl            ? session_->baseUrl()
+                                                          : std::string();
   if (base.empty()) return Clock::now() + std::chrono::seconds(5);  // offline build: kept, bounded
 
   HttpRequest request;

@@ -17,7 +17,7 @@ struct RequestInfo {
   std::string jsonString;
   std::string apiUrl;
   std::function<void(const std::string&)> callback;  // main thread; may be empty
-  std::string baseUrl;  // empty: the game server's of the moment
+  std::string baseUrl;                               // empty: the game server's of the moment
 };
 
 // What the main thread and the worker share about the game server: the token, the
@@ -64,7 +64,7 @@ class ReportQueue {
   static constexpr int kMaxAttempts = 6;
 
   struct Pacing {
-    std::chrono::milliseconds gap{100};         // between two reports
+    std::chrono::milliseconds gap{100};          // between two reports
     std::chrono::milliseconds firstPause{3000};  // after the first failure; doubles
     std::chrono::milliseconds longestPause{60000};
   };

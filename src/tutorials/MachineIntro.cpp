@@ -13,10 +13,10 @@
 #include "machines/CleanRoom.h"
 #include "machines/KebabMachine.h"
 #include "machines/MachineBase.h"
+#include "machines/RestRoom.h"
 #include "machines/SouvenirRefillMachine.h"
 #include "machines/StockMachine.h"
 #include "machines/ToppingMachine.h"
-#include "machines/RestRoom.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Localization.h"
@@ -51,8 +51,7 @@ std::string ItemName(const MachineBase& machine) {
   if (item <= 0) return {};
   if (const HotelData* hotel = HotelOf(machine.id))
     for (const auto& i : hotel->ingredients)
-      if (i.id == item || i.id == item / 10 * 10)
-        return Localization::Get("item_name_" + std::to_string(i.id), i.name);
+      if (i.id == item || i.id == item / 10 * 10) return Localization::Get("item_name_" + std::to_string(i.id), i.name);
   return {};
 }
 

@@ -41,7 +41,8 @@ bool Usable(const Component* c) { return c && c->gameObject().activeInHierarchy(
 void PassiveTutorialController::Awake() {
   std::string value;
   if (auto* remote = RemoteConfigController::TryInstance()) value = remote->GetTutPassive();
-  else value = RemoteConfig::Current().GetValue(kRemoteKey).value_or("");
+  else
+    value = RemoteConfig::Current().GetValue(kRemoteKey).value_or("");
   if (!RemoteSwitchOn(value)) gameObject().SetActive(false);
 }
 
@@ -100,7 +101,8 @@ void PassiveTutorialController::Handle(const Message& message) {
       HideHand();
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -171,7 +173,8 @@ bool PassiveTutorialController::FindHint() {
   CustomerController* waitingIn = factory ? factory->FirstWaitingCustomer() : nullptr;
   CustomerController* waitingOut = factory ? factory->FirstWaitingOutCustomer() : nullptr;
   const bool anyIdle = std::any_of(rooms.begin(), rooms.end(), [](RestRoom* r) { return r->state == RoomState::Idle; });
-  const bool anyDirty = std::any_of(rooms.begin(), rooms.end(), [](RestRoom* r) { return r->state == RoomState::Dirt; });
+  const bool anyDirty =
+      std::any_of(rooms.begin(), rooms.end(), [](RestRoom* r) { return r->state == RoomState::Dirt; });
   CleanRoom* station = Usable(cleanRoom.Get()) ? cleanRoom.Get() : nullptr;
 
   auto set = [&](GameObject* t, const char* name) {

@@ -15,7 +15,6 @@
 
 namespace hotel {
 
-
 // During the first levels, after 4 s of game time without a useful action, a hand
 // points at the most urgent thing to tap. Switched on by the remote value "tutpassive"
 // being exactly "1".

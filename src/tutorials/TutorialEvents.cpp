@@ -59,7 +59,8 @@ bool GamePlaySceneTutorial::Test(const Message&) const {
   return scene && !sceneName.empty() && scene->name() == sceneName;
 }
 
-std::vector<std::shared_ptr<GameEvent>> TutorialEventList::Parse(const std::string& text, std::vector<std::string>* errors) {
+std::vector<std::shared_ptr<GameEvent>> TutorialEventList::Parse(const std::string& text,
+                                                                 std::vector<std::string>* errors) {
   std::vector<std::shared_ptr<GameEvent>> out;
   auto fail = [&](const std::string& why) {
     if (errors) errors->push_back(why);
@@ -82,9 +83,12 @@ std::vector<std::shared_ptr<GameEvent>> TutorialEventList::Parse(const std::stri
     const std::string type = entry["type"].get<std::string>();
     std::shared_ptr<GameEvent> e;
     if (type == "GamePlayConditionTutorial") e = Read<GamePlayConditionTutorial>(entry);
-    else if (type == "GamePlayOrderTutorial") e = Read<GamePlayOrderTutorial>(entry);
-    else if (type == "GamePlayOneTimeTutorial") e = Read<GamePlayOneTimeTutorial>(entry);
-    else if (type == "GamePlaySceneTutorial") e = Read<GamePlaySceneTutorial>(entry);
+    else if (type == "GamePlayOrderTutorial")
+      e = Read<GamePlayOrderTutorial>(entry);
+    else if (type == "GamePlayOneTimeTutorial")
+      e = Read<GamePlayOneTimeTutorial>(entry);
+    else if (type == "GamePlaySceneTutorial")
+      e = Read<GamePlaySceneTutorial>(entry);
     else {
       fail(where + "unknown type '" + type + "'");
       continue;
@@ -133,13 +137,15 @@ void CompleteAllTutorialEvents() {
   // And every boost's first showing and every machine's card.
   auto* records = TutorialRecords::Current();
   if (!records) return;
-  for (BoostType b : {BoostType::MoveSpeed, BoostType::WorkSpeed, BoostType::DoubleCoin, BoostType::Magic, BoostType::Candy})
+  for (BoostType b :
+       {BoostType::MoveSpeed, BoostType::WorkSpeed, BoostType::DoubleCoin, BoostType::Magic, BoostType::Candy})
     if (!records->HasTutorial(static_cast<int>(b))) records->AddTutorialAndSave(static_cast<int>(b));
   auto* hotels = HotelDataController::TryInstance();
   if (!hotels) return;
   for (const HotelData& h : hotels->hotelsData)
     for (const auto& m : h.machines)
-      if (!records->HasTutorial(tutorial_keys::MachineIntro(m.id))) records->AddTutorialAndSave(tutorial_keys::MachineIntro(m.id));
+      if (!records->HasTutorial(tutorial_keys::MachineIntro(m.id)))
+        records->AddTutorialAndSave(tutorial_keys::MachineIntro(m.id));
 }
 
 }  // namespace hotel

@@ -11,7 +11,6 @@
 
 namespace hotel {
 
-
 // Sets a level up in a prepared situation, 0.1 s of game time after it starts: a guest
 // already ordering in a room, dirty rooms, guests already in the check-in line. The
 // prepared guests count towards the level's total like spawned ones.
@@ -46,7 +45,7 @@ class BoosterTutorial : public Component {
  public:
   std::string booster = "PlayPanelState";  // path of the boost picker's object
   std::string playPanel = "PlayPanelState";
-  double timeStamp = -1000;                // game time of the last play tap
+  double timeStamp = -1000;  // game time of the last play tap
 
   HOTEL_FIELDS(booster, playPanel)
 

@@ -10,7 +10,7 @@ class TutorialRecords;
 // (an upgrade's item id + level gave 1303+3 == 1304+2) now live in bands of their own.
 namespace tutorial_keys {
 
-inline constexpr std::int32_t kSecondChance = 7;       // the free first second chance
+inline constexpr std::int32_t kSecondChance = 7;  // the free first second chance
 inline constexpr std::int32_t kReputationNotice = 300001;
 inline constexpr std::int32_t kReputationTutorial = 300002;
 // Gameplay tutorial events (assets/tutorials/events.json) take ids in [800000, 900000).

@@ -45,7 +45,8 @@ void Place(GameObject* object, float x, float y, float w, float h) {
   const float sy = frame.toCanvas.scale.y != 0 ? frame.toCanvas.scale.y : 1;
   rect->anchorMin = rect->anchorMax = {0, 0};
   rect->pivot = {0, 0};
-  rect->anchoredPosition = {(x - frame.toCanvas.offset.x) / sx - frame.rect.x, (y - frame.toCanvas.offset.y) / sy - frame.rect.y};
+  rect->anchoredPosition = {(x - frame.toCanvas.offset.x) / sx - frame.rect.x,
+                            (y - frame.toCanvas.offset.y) / sy - frame.rect.y};
   rect->sizeDelta = {std::max(0.f, w / sx), std::max(0.f, h / sy)};
 }
 
@@ -135,8 +136,10 @@ bool TutorialPointer::HoleRect(float& x, float& y, float& w, float& h) const {
       centre.y += box->offset.y * scale.y;
     }
   }
-  const Vec2 a = canvas->ScreenToCanvas(camera->WorldToScreen({centre.x - size.x / 2, centre.y - size.y / 2, centre.z}));
-  const Vec2 b = canvas->ScreenToCanvas(camera->WorldToScreen({centre.x + size.x / 2, centre.y + size.y / 2, centre.z}));
+  const Vec2 a =
+      canvas->ScreenToCanvas(camera->WorldToScreen({centre.x - size.x / 2, centre.y - size.y / 2, centre.z}));
+  const Vec2 b =
+      canvas->ScreenToCanvas(camera->WorldToScreen({centre.x + size.x / 2, centre.y + size.y / 2, centre.z}));
   x = std::min(a.x, b.x) - kHolePadding;
   y = std::min(a.y, b.y) - kHolePadding;
   w = std::fabs(b.x - a.x) + 2 * kHolePadding;
@@ -199,10 +202,12 @@ void TutorialPointer::Layout() {
 void TutorialPointer::OnClickTarget() {
   if (GameObject* target = forwardTap ? Target() : nullptr) {
     if (target->GetComponent<RectTransform>()) TapObject(*target);
-    else SelectionInput::Of(Engine::Current())->SelectObject(target);
+    else
+      SelectionInput::Of(Engine::Current())->SelectObject(target);
     // A machine a tutorial has just shown needs no card of its own.
     if (auto* machine = target->GetComponent<MachineBase>(); machine && machine->id > 0)
-      if (auto* records = TutorialRecords::Current(); records && !records->HasTutorial(tutorial_keys::MachineIntro(machine->id)))
+      if (auto* records = TutorialRecords::Current();
+          records && !records->HasTutorial(tutorial_keys::MachineIntro(machine->id)))
         records->AddTutorialAndSave(tutorial_keys::MachineIntro(machine->id));
   }
   for (GameObject* o = &gameObject(); o; o = o->parent())

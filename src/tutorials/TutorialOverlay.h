@@ -45,13 +45,13 @@ class TutorialOverlay : public Component, public IMessageHandle {
 // on closed) ends the dialog too, so an overlay never outlives what it explains.
 class TutorialPointer : public Component {
  public:
-  std::string targetPath;      // scene path of the object pointed at ("Reception/CheckInLine")
-  Vec2 holeSize{0, 0};         // world units around it; zero: the target's collider
+  std::string targetPath;  // scene path of the object pointed at ("Reception/CheckInLine")
+  Vec2 holeSize{0, 0};     // world units around it; zero: the target's collider
   Ref<GameObject> dimTop, dimBottom, dimLeft, dimRight;
   Ref<GameObject> hand;
   Ref<GameObject> tapArea;
-  Ref<GameObject> panel;       // the dialog, kept clear of the target
-  bool forwardTap = true;      // false: the target is only shown (a row of buttons)
+  Ref<GameObject> panel;   // the dialog, kept clear of the target
+  bool forwardTap = true;  // false: the target is only shown (a row of buttons)
 
   HOTEL_FIELDS(targetPath, holeSize, dimTop, dimBottom, dimLeft, dimRight, hand, tapArea, panel, forwardTap)
 

@@ -52,7 +52,8 @@ void TutorialStep::MoveOn() {
   for (std::size_t i = 0; i < states.size(); ++i) {
     if (states[i] != this) continue;
     if (i + 1 < states.size()) machine->ChangeStateByIndex(static_cast<int>(i + 1));
-    else machine->ExitState();
+    else
+      machine->ExitState();
     return;
   }
 }

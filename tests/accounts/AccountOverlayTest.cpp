@@ -94,7 +94,8 @@ TEST_F(AccountOverlay, APasswordIsSentOnlyOverHttpsOrToThisComputer) {
     s.backendBaseUrl = c.url;
     Settings::Override(s);
     account->LoginWithAppleIdAndFirebase("alice", "correct-horse-9");
-    EXPECT_EQ(account->Detail().find("not secure") != std::string::npos, c.refused) << c.url << ": " << account->Detail();
+    EXPECT_EQ(account->Detail().find("not secure") != std::string::npos, c.refused)
+        << c.url << ": " << account->Detail();
     account->CloseOverlay();
   }
   Settings::Override(std::nullopt);

@@ -25,7 +25,9 @@ class Notifications : public DataTest {
       if (n.id == id) return &n;
     return nullptr;
   }
-  static DateTime Local(int day, int hour, int minute = 0) { return {2024, 3, day, hour, minute, 0, 0, DateTimeKind::Local}; }
+  static DateTime Local(int day, int hour, int minute = 0) {
+    return {2024, 3, day, hour, minute, 0, 0, DateTimeKind::Local};
+  }
 };
 
 TEST_F(Notifications, TheDailyRemindersFollowTheLocalHourAndAreNeverPendingTwice) {
@@ -35,7 +37,7 @@ TEST_F(Notifications, TheDailyRemindersFollowTheLocalHourAndAreNeverPendingTwice
   };
   // Now is on March 10.
   const Case cases[] = {
-      {7, 59, 10, 10, 10, 11},  {8, 0, 11, 10, 10, 11},   {11, 59, 11, 10, 10, 11},
+      {7, 59, 10, 10, 10, 11},  {8, 0, 11, 10, 10, 11},  {11, 59, 11, 10, 10, 11},
       {18, 30, 11, 11, 10, 11}, {19, 0, 11, 11, 11, 12}, {19, 30, 11, 11, 11, 12},
   };
   for (const auto& c : cases) {
@@ -95,7 +97,8 @@ TEST_F(Notifications, TheEnergyNoticeCountsTheRunningPeriodAndGoesOnceTheHeartsA
     push->ScheduleFullEnergy();
     const auto* n = Find(*push, PushNotificationController::ENERGY_ID);
     ASSERT_NE(n, nullptr) << c.hearts;
-    EXPECT_EQ(n->deliveryTime.SecondsSince2000() - localNow, c.ahead) << c.hearts << " hearts, " << c.waited << " s waited";
+    EXPECT_EQ(n->deliveryTime.SecondsSince2000() - localNow, c.ahead)
+        << c.hearts << " hearts, " << c.waited << " s waited";
     EXPECT_EQ(n->data, "1_Full_Energy");
     EXPECT_EQ(n->channelId, "news_channel2");
     EXPECT_EQ(n->title, "noti_tittle_1") << "its own text, not the morning reminder's";
@@ -165,7 +168,8 @@ TEST_F(Notifications, OneDueWhileTheGameWasClosedIsShownOnceAtTheNextStartAndACa
 
 TEST_F(Notifications, AnUnreadableScheduleStartsEmptyAndKeepsTheGoodEntries) {
   TempDir folder;
-  WriteText(folder.path() / PushNotificationController::kScheduleFile, "{\"pending\": [{\"id\": 3}, 17, "
+  WriteText(folder.path() / PushNotificationController::kScheduleFile,
+            "{\"pending\": [{\"id\": 3}, 17, "
             "{\"id\": 4, \"deliveryTime\": 9e15, \"title\": 5}, {\"id\": 99999999999, \"deliveryTime\": 1}]}");
   {
     World w(FixtureTables::Standard(), {folder.path()});

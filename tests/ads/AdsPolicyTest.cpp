@@ -31,10 +31,12 @@ TEST_F(AdsPolicy, QuotaCooldownAndTheEighteenHourResetHoldAcrossARestart) {
     bool restartBefore;
   };
   const Step steps[] = {
-      {0, true, false},     {300, false, false},  // within the cool-down
-      {700, true, false},   {1400, true, true},   // the counts survive a restart
-      {2100, false, false},                       // quota of 3 used up
-      {1400 + 64801, true, false},                // 18 hours after the last view: reset
+      {0, true, false},
+      {300, false, false},  // within the cool-down
+      {700, true, false},
+      {1400, true, true},           // the counts survive a restart
+      {2100, false, false},         // quota of 3 used up
+      {1400 + 64801, true, false},  // 18 hours after the last view: reset
   };
   for (const Step& s : steps) {
     if (s.restartBefore) {
@@ -115,7 +117,8 @@ TEST_F(AdsPolicy, AVideoPaysOnceMutesTheSoundAndPutsItBackWhenItCloses) {
   EXPECT_FALSE(engine->Storage().HasKey(AdsController::kSoundKey));
 
   source->videoReady = false;
-  for (IAdsInterface* s : ads()->Sources()) EXPECT_FALSE(s->IsVideoRewardAdsReady()) << "offline, nothing else is ready";
+  for (IAdsInterface* s : ads()->Sources())
+    EXPECT_FALSE(s->IsVideoRewardAdsReady()) << "offline, nothing else is ready";
   ads()->ShowVideoReward([&] { ++paid; }, [&] { ++closed; });
   EXPECT_EQ(source->videos, 1) << "nothing ready: nothing shown, no callback";
   EXPECT_EQ(paid + closed, 2);
@@ -188,10 +191,12 @@ TEST(PlayerClassify, ClassesByPassedLevelsAndReadsTheRemoteTable) {
   PlayerClassifyController c;
   EXPECT_FALSE(c.LoadFrom("{\"levelThresholds\": [3]}"));
   EXPECT_FALSE(c.LoadFrom("not json"));
-  EXPECT_TRUE(c.LoadFrom(R"({"levelThresholds": [2, 4], "adsSettingsCollection": [{"adsSettings": [{"adsName": "heart", "adsQuota": 7}]}]})"));
+  EXPECT_TRUE(c.LoadFrom(
+      R"({"levelThresholds": [2, 4], "adsSettingsCollection": [{"adsSettings": [{"adsName": "heart", "adsQuota": 7}]}]})"));
   EXPECT_EQ(PlayerClassifyController::ClassFor(c.playerClassifyData, 3), 1);
   ASSERT_EQ(c.playerClassifyData.adsSettingsCollection.size(), 1u);
-  EXPECT_EQ(c.playerClassifyData.adsSettingsCollection[0].adsSettings[0].adsCooldown, 1800) << "missing fields keep defaults";
+  EXPECT_EQ(c.playerClassifyData.adsSettingsCollection[0].adsSettings[0].adsCooldown, 1800)
+      << "missing fields keep defaults";
 }
 
 TEST(AdsCollection, UpdateKeepsStoredCountsAndAddsTheMissingPlacements) {

@@ -70,7 +70,8 @@ class AdsWorld : public ::testing::Test {
     TemplateLibrary::Of(*engine);
     SceneLoader::Install(*engine);
     ASSERT_TRUE(engine->Scenes().LoadSceneNow("Boot"));
-    for (int i = 0; i < 600 && !(data() && data()->gameData && ads() && ads()->dataPath.filename() == "ads_data.dat"); ++i)
+    for (int i = 0; i < 600 && !(data() && data()->gameData && ads() && ads()->dataPath.filename() == "ads_data.dat");
+         ++i)
       Frames(1);
     ASSERT_TRUE(data() && data()->gameData && ads());
     // The boot flow goes on to the splash; pop-ups open there, once it has settled.

@@ -13,15 +13,21 @@ namespace {
 
 TEST(AdPaths, CreativeNamesStayInTheAdsFolderAndLinksAreWebAddresses) {
   const std::pair<const char*, bool> names[] = {
-      {"house_video.webm", true}, {"icon-1.png", true},  {"../../x", false},      {"/etc/passwd", false},
-      {"a/b.png", false},         {"..", false},         {".hidden", false},       {"", false},
-      {"c:\\x.png", false},       {"x\n.png", false},    {"name with space", false},
+      {"house_video.webm", true}, {"icon-1.png", true}, {"../../x", false},         {"/etc/passwd", false},
+      {"a/b.png", false},         {"..", false},        {".hidden", false},         {"", false},
+      {"c:\\x.png", false},       {"x\n.png", false},   {"name with space", false},
   };
   for (auto [name, ok] : names) EXPECT_EQ(ad_paths::IsSafeName(name), ok) << name;
   const std::pair<const char*, bool> urls[] = {
-      {"https://example.org/game", true}, {"HTTP://example.org", true},   {"http://", false},
-      {"javascript:alert(1)", false},     {"file:///etc/passwd", false},  {"-n https://x.org", false},
-      {"https:///x", false},              {"https://x.org/a b", false},   {"ftp://x.org", false},
+      {"https://example.org/game", true},
+      {"HTTP://example.org", true},
+      {"http://", false},
+      {"javascript:alert(1)", false},
+      {"file:///etc/passwd", false},
+      {"-n https://x.org", false},
+      {"https:///x", false},
+      {"https://x.org/a b", false},
+      {"ftp://x.org", false},
   };
   for (auto [url, ok] : urls) EXPECT_EQ(ad_paths::IsWebUrl(url), ok) << url;
   EXPECT_FALSE(OpenWebLink("file:///etc/passwd"));
@@ -63,12 +69,13 @@ TEST(HouseAdsIconUnlock, ShowsFromTheRemoteLevelOn) {
     int chapter, level;
     bool shown;
   } cases[] = {
-      {"2_5", 1, 20, false}, {"2_5", 2, 4, false}, {"2_5", 2, 5, true}, {"2_5", 3, 1, true},
+      {"2_5", 1, 20, false}, {"2_5", 2, 4, false},  {"2_5", 2, 5, true},      {"2_5", 3, 1, true},
       {"1_10", 1, 9, false}, {"1_10", 1, 10, true}, {"garbage", 1, 9, false}, {"garbage", 1, 10, true},
       {"0_-3", 1, 9, false},  // unusable numbers read as the default 1_10
   };
   for (const Case& c : cases)
-    EXPECT_EQ(HouseAdsIcon::Unlocked(c.value, c.chapter, c.level), c.shown) << c.value << " " << c.chapter << "_" << c.level;
+    EXPECT_EQ(HouseAdsIcon::Unlocked(c.value, c.chapter, c.level), c.shown)
+        << c.value << " " << c.chapter << "_" << c.level;
 }
 
 class HouseAdPanels : public AdsWorld {};
@@ -83,7 +90,8 @@ TEST_F(HouseAdPanels, TheVideoCountsDownTenSecondsBeforeItMayCloseAndPay) {
     int paid = 0, closed = 0;
     AdsElement e;
     e.name = "house_video_landscape.webm";
-    HouseVideoAds* ad = HouseVideoAds::Spawn(e, file, [&] { ++paid; }, [&] { ++closed; });
+    HouseVideoAds* ad = HouseVideoAds::Spawn(
+        e, file, [&] { ++paid; }, [&] { ++closed; });
     ASSERT_NE(ad, nullptr);
     Frames(2);
     ASSERT_TRUE(ad->videoPlayer.Get() && ad->videoPlayer.Get()->HasPicture());

@@ -63,7 +63,8 @@ TEST_F(Campaign, PlaysFromANewGameLevelByLevelAndEndsWithASummary) {
   double previous = 0;
   for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
     const Json& l = lines[i];
-    for (const char* key : {"level", "result", "coins", "hearts", "virtualSeconds"}) EXPECT_TRUE(l.contains(key)) << key;
+    for (const char* key : {"level", "result", "coins", "hearts", "virtualSeconds"})
+      EXPECT_TRUE(l.contains(key)) << key;
     (l["result"] == "win" ? wins : losses) += 1;
     EXPECT_GT(l["virtualSeconds"].get<double>(), previous);
     previous = l["virtualSeconds"].get<double>();
@@ -147,8 +148,8 @@ TEST_F(Campaign, ABoostTheSaveHasNotUnlockedIsRefusedWithTheReason) {
 }
 
 TEST(SimProgram, BadCampaignArgumentsGiveAMessageAndExitCodeTwo) {
-  for (const char* args : {"--campaign", "--campaign --bot genius", "--campaign --bot expert --days -1",
-                           "--level 1_1 --boost Nothing"}) {
+  for (const char* args :
+       {"--campaign", "--campaign --bot genius", "--campaign --bot expert --days -1", "--level 1_1 --boost Nothing"}) {
     const std::string command = std::string(HOTEL_SIM_BINARY) + " " + args + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_TRUE(pipe);

@@ -48,7 +48,7 @@ TEST(GameArguments, RefusesBadArgumentsWithAReason) {
       {"--level", "1"},
       {"--level", "0_2"},
       {"--seed", "-1"},
-      {"--screenshot-after", "1.5"},         // no file
+      {"--screenshot-after", "1.5"},  // no file
       {"--screenshot-after", "1.5", ""},
       {"--screenshot-after", "soon", "x.png"},
       {"--screenshot-after", "-1", "x.png"},

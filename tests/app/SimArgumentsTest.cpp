@@ -65,9 +65,17 @@ TEST(SimScript, ParsesTapsInTimeOrderThenPresses) {
 
 TEST(SimScript, RefusesMalformedScriptsNamingTheEntry) {
   const char* cases[] = {
-      "", "{}", "[1]", R"([{"tap": 3}])", R"([{"at": -1, "tap": 3}])", R"([{"at": 1}])",
-      R"([{"at": 1, "tap": 0}])", R"([{"at": 1, "tap": ""}])", R"([{"at": 1, "tap": [1]}])",
-      R"([{"onScreen": "X"}])", R"([{"press": "Y"}])",
+      "",
+      "{}",
+      "[1]",
+      R"([{"tap": 3}])",
+      R"([{"at": -1, "tap": 3}])",
+      R"([{"at": 1}])",
+      R"([{"at": 1, "tap": 0}])",
+      R"([{"at": 1, "tap": ""}])",
+      R"([{"at": 1, "tap": [1]}])",
+      R"([{"onScreen": "X"}])",
+      R"([{"press": "Y"}])",
   };
   for (const char* text : cases) {
     std::string error;
@@ -141,12 +149,12 @@ TEST(SimArguments, TakesBoostsAndTheCampaign) {
   EXPECT_TRUE(o->campaign);
   EXPECT_DOUBLE_EQ(o->days, 2.5);
   const std::vector<std::vector<std::string>> bad = {
-      {"--campaign"},                                   // no bot
+      {"--campaign"},  // no bot
       {"--campaign", "--bot", "genius"},
       {"--campaign", "--bot", "expert", "--days", "0"},
       {"--campaign", "--bot", "expert", "--days", "x"},
       {"--campaign", "--bot", "expert", "--level", "1_1"},
-      {"--level", "1_1", "--boost", "Magic"},           // used in play, not picked before
+      {"--level", "1_1", "--boost", "Magic"},  // used in play, not picked before
       {"--level", "1_1", "--boost"},
       {"--level", "1_1", "--screenshot-after", "1", "x.png"},  // the window's option
   };

@@ -13,7 +13,6 @@
 #include "core/AdSource.h"
 #include "core/GameController.h"
 #include "core/LoadSceneController.h"
-#include "services/RemoteConfigController.h"
 #include "core/SceneController.h"
 #include "data/DataController.h"
 #include "data/LevelDataController.h"
@@ -24,6 +23,7 @@
 #include "platform/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScreenStateMachine.h"
+#include "services/RemoteConfigController.h"
 #include "support/TempDir.h"
 
 namespace hotel::test {
@@ -218,13 +218,11 @@ TEST_F(SceneFlow, TheSplashLoadsOnceWhicheverOfFetchAndWaitComesFirst) {
     const char* name;
     double fetchAfter;  // real seconds after boot; < 0: never
     R result;
-    double splashBy;    // the splash change has started by then
+    double splashBy;  // the splash change has started by then
   };
   const Case cases[] = {
-      {"fetch after the wait", 6, R::Activated, 4.05},
-      {"fetch long after the wait", 30, R::Failed, 4.05},
-      {"fetch before the wait", 1, R::Activated, 1.05},
-      {"failed fetch before the wait", 2, R::Failed, 2.05},
+      {"fetch after the wait", 6, R::Activated, 4.05},  {"fetch long after the wait", 30, R::Failed, 4.05},
+      {"fetch before the wait", 1, R::Activated, 1.05}, {"failed fetch before the wait", 2, R::Failed, 2.05},
       {"no fetch at all", -1, R::NoValues, 4.05},
   };
   for (const Case& c : cases) {
@@ -285,15 +283,16 @@ TEST_F(SceneFlow, TheLoadingBarNeverGoesBackAndEndsFull) {
   flow()->LoadScene("Hotel_1_1");
   std::vector<float> widths;
   float fullWidth = 0;
-  ASSERT_TRUE(RunUntil([&] { return In("Hotel_1_1"); }, 6, [&] {
-    Scene* overlay = engine().Scenes().GetSceneByName(SceneController::kLoadingScene);
-    if (!overlay) return;
-    std::vector<LoadSceneController*> screens;
-    overlay->FindComponents(screens);
-    if (screens.empty() || !screens.front()->mask) return;
-    fullWidth = screens.front()->maskWidth;
-    widths.push_back(screens.front()->mask->sizeDelta.x);
-  }));
+  ASSERT_TRUE(RunUntil([&] { return In("Hotel_1_1"); }, 6,
+                       [&] {
+                         Scene* overlay = engine().Scenes().GetSceneByName(SceneController::kLoadingScene);
+                         if (!overlay) return;
+                         std::vector<LoadSceneController*> screens;
+                         overlay->FindComponents(screens);
+                         if (screens.empty() || !screens.front()->mask) return;
+                         fullWidth = screens.front()->maskWidth;
+                         widths.push_back(screens.front()->mask->sizeDelta.x);
+                       }));
   ASSERT_GT(fullWidth, 0);
   ASSERT_FALSE(widths.empty());
   for (std::size_t i = 1; i < widths.size(); ++i) EXPECT_GE(widths[i], widths[i - 1]) << "frame " << i;
@@ -305,9 +304,9 @@ TEST(LoadingBar, WhileUnloadingMovesAtMostOneStepTowardsHalfAndNeverBack) {
     float shown, progress, expected;
   };
   const Case cases[] = {
-      {0, 0, 0},        {0, 1, 0.06f},     {0.3f, 1, 0.36f}, {0.48f, 1, 0.5f},
+      {0, 0, 0},          {0, 1, 0.06f},       {0.3f, 1, 0.36f}, {0.48f, 1, 0.5f},
       {0.3f, 0.2f, 0.3f},  // the unload's progress reads lower than the bar: the bar stays
-      {0.5f, 0.1f, 0.5f},  {0.2f, 0.5f, 0.25f}, {0, -3, 0},  {0.1f, 7, 0.16f},
+      {0.5f, 0.1f, 0.5f}, {0.2f, 0.5f, 0.25f}, {0, -3, 0},       {0.1f, 7, 0.16f},
   };
   for (const Case& c : cases)
     EXPECT_FLOAT_EQ(SceneController::NextUnloadValue(c.shown, c.progress), c.expected)
@@ -381,7 +380,8 @@ TEST_F(SceneFlow, LosingOrQuittingALevelLeadsToTheLobby) {
             GameObject* o = engine().Scenes().Find(path);
             Button* b = o ? o->GetComponent<Button>() : nullptr;
             ScreenStateMachine* main = nullptr;
-            if (GameObject* m = engine().Scenes().Find("LevelCanvas/MainStates")) main = m->GetComponent<ScreenStateMachine>();
+            if (GameObject* m = engine().Scenes().Find("LevelCanvas/MainStates"))
+              main = m->GetComponent<ScreenStateMachine>();
             return b && b->IsInteractable() && (!main || !main->IsTransitioning()) && runner->PressButton(path);
           },
           200);

@@ -73,8 +73,7 @@ class SaveFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     static int counter = 0;
-    dir_ = fs::temp_directory_path() /
-           ("hotel-save-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    dir_ = fs::temp_directory_path() / ("hotel-save-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     path_ = dir_ / "data.dat";
@@ -97,7 +96,7 @@ class SaveFileTest : public ::testing::Test {
 
 TEST(SaveFileCodec, EncodesTheExactRecordLayout) {
   const std::string expected = Bytes({0x00, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0,  // header
-                                      0x06, 1, 0, 0, 0, 3, 'a', 0xC3, 0xA9,                          // string
+                                      0x06, 1, 0, 0, 0, 3,    'a',  0xC3, 0xA9,                          // string
                                       0x0B});
   EXPECT_EQ(SaveFile::EncodeNrbfString(u"a\u00E9"), expected);
 }
@@ -107,8 +106,8 @@ TEST(SaveFileCodec, LengthPrefixUsesSevenBitGroups) {
     std::size_t length;
     std::string prefix;
   } const cases[] = {
-      {0, Bytes({0x00})},          {127, Bytes({0x7F})},        {128, Bytes({0x80, 0x01})},
-      {300, Bytes({0xAC, 0x02})},  {16383, Bytes({0xFF, 0x7F})}, {16384, Bytes({0x80, 0x80, 0x01})},
+      {0, Bytes({0x00})},         {127, Bytes({0x7F})},         {128, Bytes({0x80, 0x01})},
+      {300, Bytes({0xAC, 0x02})}, {16383, Bytes({0xFF, 0x7F})}, {16384, Bytes({0x80, 0x80, 0x01})},
   };
   for (const auto& c : cases) {
     const std::u16string text(c.length, u'x');
@@ -382,20 +381,37 @@ std::optional<std::u16string> ParseEscapedLiteral(const std::string& text) {
     if (i >= text.size()) return std::nullopt;
     const char e = text[i++];
     switch (e) {
-      case '"': out.push_back(u'"'); break;
-      case '\\': out.push_back(u'\\'); break;
-      case '/': out.push_back(u'/'); break;
-      case 'b': out.push_back(u'\b'); break;
-      case 'f': out.push_back(u'\f'); break;
-      case 'n': out.push_back(u'\n'); break;
-      case 'r': out.push_back(u'\r'); break;
-      case 't': out.push_back(u'\t'); break;
+      case '"':
+        out.push_back(u'"');
+        break;
+      case '\\':
+        out.push_back(u'\\');
+        break;
+      case '/':
+        out.push_back(u'/');
+        break;
+      case 'b':
+        out.push_back(u'\b');
+        break;
+      case 'f':
+        out.push_back(u'\f');
+        break;
+      case 'n':
+        out.push_back(u'\n');
+        break;
+      case 'r':
+        out.push_back(u'\r');
+        break;
+      case 't':
+        out.push_back(u'\t');
+        break;
       case 'u':
         if (i + 4 > text.size()) return std::nullopt;
         out.push_back(static_cast<char16_t>(std::stoul(text.substr(i, 4), nullptr, 16)));
         i += 4;
         break;
-      default: return std::nullopt;
+      default:
+        return std::nullopt;
     }
   }
   if (i >= text.size()) return std::nullopt;
@@ -424,8 +440,7 @@ TEST_F(SaveFileTest, IndependentReaderSeesTheScrambledJson) {
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(SaveFile::Write(path_, Utf16::ToUtf8(c.json), c.key, nullptr));
-    const std::string command =
-        "python3 '" HOTEL_TEST_DIR "/tools/nrbf_read.py' '" + path_.string() + "' 2>&1";
+    const std::string command = "python3 '" HOTEL_TEST_DIR "/tools/nrbf_read.py' '" + path_.string() + "' 2>&1";
     int status = -1;
     const auto output = RunCapturingOutput(command, &status);
     ASSERT_TRUE(output);
@@ -440,8 +455,8 @@ TEST_F(SaveFileTest, IndependentReaderRejectsWhatTheGameRejects) {
   if (std::system("python3 -c pass >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not installed";
   WriteBytes(path_, Header() + Bytes({0x06, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x07}) + kEnd);
   int status = 0;
-  const auto output = RunCapturingOutput(
-      "python3 '" HOTEL_TEST_DIR "/tools/nrbf_read.py' '" + path_.string() + "' 2>&1", &status);
+  const auto output =
+      RunCapturingOutput("python3 '" HOTEL_TEST_DIR "/tools/nrbf_read.py' '" + path_.string() + "' 2>&1", &status);
   ASSERT_TRUE(output);
   EXPECT_NE(status, 0) << *output;
 }

@@ -96,11 +96,13 @@ TEST_F(SaveHistoryTest, ADamagedNewestSaveLoadsTheEarlierGenerationAndIsKept) {
       {"a digit changed", [](const fs::path& f) { EditSave(f, "\"coin\":200", "\"coin\":250"); }},
       {"truncated", [](const fs::path& f) { WriteText(f, ReadBytes(f).substr(0, ReadBytes(f).size() / 2)); }},
       {"huge", [](const fs::path& f) { fs::resize_file(f, SaveFile::MaxFileBytes + 1); }},
-      {"pipe", [](const fs::path& f) {
+      {"pipe",
+       [](const fs::path& f) {
          fs::remove(f);
          ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0);
        }},
-      {"folder", [](const fs::path& f) {
+      {"folder",
+       [](const fs::path& f) {
          fs::remove(f);
          fs::create_directories(f / "inside");
        }},
@@ -193,7 +195,9 @@ TEST(SaveHistoryKill, AKilledSaveLeavesEveryFileWholeAndRecognised) {
   for (int round = 0; round < 25; ++round) {
     TempDir dir;
     const fs::path file = dir.path() / "data.dat";
-    auto content = [](int i) { return "{\"coin\":" + std::to_string(i) + ",\"pad\":\"" + std::string(i % 4000, 'x') + "\"}"; };
+    auto content = [](int i) {
+      return "{\"coin\":" + std::to_string(i) + ",\"pad\":\"" + std::string(i % 4000, 'x') + "\"}";
+    };
     ASSERT_TRUE(SaveFile::Write(file, content(0), Key(), nullptr));
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
@@ -270,7 +274,8 @@ TEST_F(SaveHistoryTest, NoBitFlipLosesProgressSilently) {
     LogCapture log;
     const std::string loaded = boot(copy.path(), &log);
     if (loaded == newest) ++same;
-    else if (loaded == earlier && log.Contains("loaded the earlier save")) ++older;
+    else if (loaded == earlier && log.Contains("loaded the earlier save"))
+      ++older;
     else {
       ++lost;
       ADD_FAILURE() << "flip of bit at byte " << at << " lost progress silently";

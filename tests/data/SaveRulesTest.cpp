@@ -46,8 +46,7 @@ TEST_F(Reconcile, NewGameHoldsEveryTableItemBoostAndLevel) {
   EXPECT_EQ(d->GetTotalLevel(), 0);
   EXPECT_EQ(d->heart, 5);
   EXPECT_EQ(d->heartTimeStamp, Utils::ConvertToUnixTime(World::kNow));
-  EXPECT_EQ(d->firstDayTimeStamp, Utils::ConvertToUnixTime(World::kNow) + World::kLocalOffset)
-      << "the local clock";
+  EXPECT_EQ(d->firstDayTimeStamp, Utils::ConvertToUnixTime(World::kNow) + World::kLocalOffset) << "the local clock";
 }
 
 TEST_F(Reconcile, OldFormatListsMoveIntoItems) {
@@ -108,8 +107,8 @@ TEST_F(Reconcile, BoostsFilledUpWhenTheTableHasMore) {
   EXPECT_TRUE(d->boosts[5].firstTime);
 
   // As many as the table (or more): left as saved, even in another order.
-  d->boosts = {{6000000, 1, false}, {42, 9, false}, {1000000, 0, true}, {2000000, 0, true}, {3000000, 0, true},
-               {4000000, 0, true}, {5000000, 0, true}};
+  d->boosts = {{6000000, 1, false}, {42, 9, false},     {1000000, 0, true}, {2000000, 0, true},
+               {3000000, 0, true},  {4000000, 0, true}, {5000000, 0, true}};
   w->data->UpdateGamedata();
   EXPECT_EQ(d->boosts.size(), 7u);
   EXPECT_EQ(d->boosts[1].id, 42);
@@ -210,7 +209,8 @@ TEST_F(Reconcile, TheLinearMergeAgreesWithTheRuleOnRandomSaves) {
     std::vector<LevelState> levels;
     const int m = std::uniform_int_distribution<int>(0, 19)(random);
     for (int k = 0; k < m; ++k)
-      levels.push_back({1, std::uniform_int_distribution<int>(1, 6)(random), std::uniform_int_distribution<int>(0, 1)(random)});
+      levels.push_back(
+          {1, std::uniform_int_distribution<int>(1, 6)(random), std::uniform_int_distribution<int>(0, 1)(random)});
     d->items = saved;
     d->levels = levels;
     w->data->UpdateGamedata();
@@ -308,8 +308,8 @@ TEST_F(Properties, HeartRestampsOnGainsAndOnSpendingTheFirstOfAFullStock) {
   struct {
     int from, to, stored;
     bool restamped;
-  } cases[] = {{5, 4, 4, true}, {4, 3, 3, false}, {3, 4, 4, true}, {1, 0, 0, false},
-               {0, -2, 0, false}, {5, 9, 5, true}, {2, 2, 2, false}, {5, 5, 5, false}};
+  } cases[] = {{5, 4, 4, true},   {4, 3, 3, false}, {3, 4, 4, true},  {1, 0, 0, false},
+               {0, -2, 0, false}, {5, 9, 5, true},  {2, 2, 2, false}, {5, 5, 5, false}};
   for (const auto& c : cases) {
     data->gameData->heart = c.from;
     data->gameData->heartTimeStamp = 1;

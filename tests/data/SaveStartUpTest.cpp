@@ -2,9 +2,9 @@
 
 #include "data/DataTest.h"
 #include "data/SaveFile.h"
-#include "support/FileSizeLimit.h"
 #include "data/Utils.h"
 #include "platform/Utf16.h"
+#include "support/FileSizeLimit.h"
 #include "support/World.h"
 
 namespace hotel::test {
@@ -47,7 +47,9 @@ TEST_F(SaveStartUp, LoadsHalfASecondAfterRegistrationThenStartsTheDependantsInOr
     j.Add(std::string("classify, events initialised: ") + (w.events->hasInit ? "yes" : "no"));
   };
   hooks.loadAdsData = [&] { j.Add("ads"); };
-  hooks.initLocalPush = [&] { j.Add(std::string("push, current level set: ") + (w.levels->currentLevel ? "yes" : "no")); };
+  hooks.initLocalPush = [&] {
+    j.Add(std::string("push, current level set: ") + (w.levels->currentLevel ? "yes" : "no"));
+  };
   hooks.initializeEvents = [&] {
     j.Add(std::string("events, current level set: ") + (w.levels->currentLevel ? "yes" : "no"));
   };
@@ -178,7 +180,8 @@ TEST_F(SaveStartUp, AnUnusableSaveIsKeptAsideBeforeTheNewGameStarts) {
     TempDir dataDir;
     const auto path = dataDir.path() / "data.dat";
     if (std::string_view(c.name) == "a folder in its place") std::filesystem::create_directories(path / "x");
-    else WriteText(path, c.bytes);
+    else
+      WriteText(path, c.bytes);
     LogCapture log;
     World w(FixtureTables::Standard(), {dataDir.path()});
     w.Boot();

@@ -82,7 +82,8 @@ TEST(ShippedTables, EveryLookupAnswers) {
     EXPECT_FALSE(boosts->Boosts().empty());
     for (const auto& b : boosts->Boosts()) {
       const auto unlock = BoostDataController::ParseUnlock(b.unlock);
-      EXPECT_TRUE(unlock.chapter && unlock.level) << "boost " << static_cast<int>(b.id) << " unlock '" << b.unlock << "'";
+      EXPECT_TRUE(unlock.chapter && unlock.level)
+          << "boost " << static_cast<int>(b.id) << " unlock '" << b.unlock << "'";
       EXPECT_EQ(boosts->GetBoostData(b.id), &b);
       EXPECT_EQ(data->GetBoostQuantity(static_cast<int>(b.id)), 3);
       EXPECT_NE(boosts->GetBoostUnlockMessage(b.id).find(unlock.levelText), std::string::npos);

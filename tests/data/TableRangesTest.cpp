@@ -4,8 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "data/TableRanges.h"
 #include "data/DataTest.h"
+#include "data/TableRanges.h"
 #include "platform/RecordJson.h"
 
 namespace hotel::test {
@@ -59,8 +59,10 @@ TEST(TableRanges, OutOfRangeValuesAreNamedByFieldAndValue) {
       {R"({"chapter":1,"id":1,"limitTime":0,"objective":1})", "limitTime", "0", false},
       {R"({"chapter":1,"id":1,"limitTime":90,"objectiveId":7})", "objectiveId", "7", true},
       {R"({"chapter":1,"id":1,"limitTime":90,"maxQueueCount":0})", "maxQueueCount", "0", false},
-      {R"({"chapter":1,"id":1,"limitTime":90,"customers":[{"roomId":1201},{"roomId":42}]})", "customers[1].roomId", "42", false},
-      {R"({"chapter":1,"id":1,"limitTime":90,"customers":[{"roomId":1201,"appearDelay":-1}]})", "customers[0].appearDelay", "-1", false},
+      {R"({"chapter":1,"id":1,"limitTime":90,"customers":[{"roomId":1201},{"roomId":42}]})", "customers[1].roomId",
+       "42", false},
+      {R"({"chapter":1,"id":1,"limitTime":90,"customers":[{"roomId":1201,"appearDelay":-1}]})",
+       "customers[0].appearDelay", "-1", false},
       {R"({"chapter":1,"id":1,"limitTime":90,"orderInterval":1e9})", "orderInterval", "1e+09", false},
       {R"({"chapter":0,"id":1,"limitTime":90})", "chapter", "0", true},
   };
@@ -75,8 +77,10 @@ TEST(TableRanges, OutOfRangeValuesAreNamedByFieldAndValue) {
     EXPECT_EQ(issues[0].fatal, c.fatal) << c.level;
   }
   HotelData h;
-  ASSERT_TRUE(FromJson(R"({"id":1,"machines":[{"id":1301,"upgradeDuration":[1],"workTimes":[0,-2,3],"count":[-2,-1]}]})", h));
-  EXPECT_EQ(Describe(TableRanges::Check(h)), "machines[0].workTimes[0]=0; machines[0].workTimes[1]=-2; machines[0].count[1]=-1; ");
+  ASSERT_TRUE(
+      FromJson(R"({"id":1,"machines":[{"id":1301,"upgradeDuration":[1],"workTimes":[0,-2,3],"count":[-2,-1]}]})", h));
+  EXPECT_EQ(Describe(TableRanges::Check(h)),
+            "machines[0].workTimes[0]=0; machines[0].workTimes[1]=-2; machines[0].count[1]=-1; ");
 }
 
 TEST(TableRanges, AHelperTableWithoutEveryLossCountIsAnErrorInTheLog) {

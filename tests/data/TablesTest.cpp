@@ -290,8 +290,8 @@ TEST_F(Progress, UpgradeProgressPointsAtTheFirstOwnedItemBelowItsRecommendation)
 TEST_F(Progress, RecommendedLevelIsTheHighestUpToTheLevel) {
   struct {
     int id, chapter, level, expected;
-  } cases[] = {{1201, 1, 1, 1}, {1201, 1, 3, 2}, {1201, 1, 4, 2}, {1201, 1, 5, 3},
-               {1201, 1, 99, 3}, {1301, 1, 3, 2}, {1401, 1, 9, 1}, {1201, 2, 9, 1}, {1201, 9, 9, 1}};
+  } cases[] = {{1201, 1, 1, 1}, {1201, 1, 3, 2}, {1201, 1, 4, 2}, {1201, 1, 5, 3}, {1201, 1, 99, 3},
+               {1301, 1, 3, 2}, {1401, 1, 9, 1}, {1201, 2, 9, 1}, {1201, 9, 9, 1}};
   for (const auto& c : cases)
     EXPECT_EQ(w->hotels->GetItemRecommendLevel(c.id, c.chapter, c.level), c.expected)
         << c.id << " " << c.chapter << " " << c.level;

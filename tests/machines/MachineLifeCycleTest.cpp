@@ -2,8 +2,8 @@
 
 #include "data/BoostData.h"
 #include "machines/KebabMachine.h"
-#include "machines/RestRoom.h"
 #include "machines/MachineWorld.h"
+#include "machines/RestRoom.h"
 #include "platform/selection/Selectable.h"
 
 namespace hotel::test {

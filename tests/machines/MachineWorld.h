@@ -19,8 +19,8 @@
 #include "gameplay/HotelProduct.h"
 #include "gameplay/OrderFactory.h"
 #include "gameplay/ProductFactory.h"
-#include "machines/MachineBase.h"
 #include "gameplay/RoundClockController.h"
+#include "machines/MachineBase.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/KeyValueStorage.h"
 #include "platform/Template.h"
@@ -28,8 +28,8 @@
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/ui/Image.h"
-#include "support/World.h"
 #include "support/ItemTemplates.h"
+#include "support/World.h"
 
 namespace hotel::test {
 
@@ -63,9 +63,9 @@ class MachineWorld : public WorldTest {
     save->gameData->items.clear();
     save->gameData->lostCount = 0;
     engine.Storage().DeleteAll();
-    for (auto type : {PellMessageType::OnDoneLegitAction, PellMessageType::OnFullHand, PellMessageType::OnCustomerOrder,
-                      PellMessageType::OnCustomerCheckin, PellMessageType::OnDataChange,
-                      PellMessageType::OnTryDeliverNonThrowable})
+    for (auto type :
+         {PellMessageType::OnDoneLegitAction, PellMessageType::OnFullHand, PellMessageType::OnCustomerOrder,
+          PellMessageType::OnCustomerCheckin, PellMessageType::OnDataChange, PellMessageType::OnTryDeliverNonThrowable})
       bus->AddSubcriber(type, &log);
     RecordSounds();
   }
@@ -95,7 +95,8 @@ class MachineWorld : public WorldTest {
     s.level = level;
     save->gameData->items.push_back(s);
   }
-  MachineData& AddMachineData(int id, int unlock, std::vector<float> workTimes, std::vector<int> count = {1, 1, 1, 1, 1}) {
+  MachineData& AddMachineData(int id, int unlock, std::vector<float> workTimes,
+                              std::vector<int> count = {1, 1, 1, 1, 1}) {
     MachineData d;
     d.id = id;
     d.unlock = unlock;

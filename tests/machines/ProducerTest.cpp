@@ -47,8 +47,9 @@ class ProducerTest : public MachineWorld {
     });
   }
   TakeAwayMachine* AddCounter(MachineBase* production) {
-    return AddMachine<TakeAwayMachine>("Counter", kCounter, {-2, 1, 0},
-                                       [production](TakeAwayMachine& t) { t.productionObject = &production->gameObject(); });
+    return AddMachine<TakeAwayMachine>("Counter", kCounter, {-2, 1, 0}, [production](TakeAwayMachine& t) {
+      t.productionObject = &production->gameObject();
+    });
   }
 };
 
@@ -166,8 +167,7 @@ TEST_F(ProducerTest, WaterCoolerRestocksAFullBatchAfterEveryTake) {
   RunFor(2.1);
   ASSERT_EQ(cooler->StockCount(), 3);
   GameObject* place = cooler->currentSpawnPos.Get();
-  for (int i = 0; i < 3; ++i)
-    EXPECT_EQ(place->GetChild(static_cast<std::size_t>(i))->childCount(), 1u) << "slot " << i;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(place->GetChild(static_cast<std::size_t>(i))->childCount(), 1u) << "slot " << i;
   EXPECT_EQ(log.Count(PellMessageType::OnDataChange), 1);
 
   Tap(cooler);

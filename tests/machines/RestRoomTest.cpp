@@ -214,7 +214,7 @@ TEST_F(RestRoomTest, AGuestWithoutOrdersSleepsAndLeavesTheRoomDirty) {
   CustomerController* guest = CheckIn(room, Stay(0));
   EXPECT_EQ(room->currentCustomer.Get(), guest);
   EXPECT_FALSE(guest->characterAnimator->gameObject().activeSelf());  // inside
-  EXPECT_EQ(Count("Effect"), 1);                                        // asleep
+  EXPECT_EQ(Count("Effect"), 1);                                      // asleep
   RunFor(2.8);
   EXPECT_EQ(room->state, RoomState::Occupied);
   RunFor(0.3);

@@ -63,7 +63,8 @@ class StationTest : public MachineWorld {
 
 TEST_F(StationTest, CleaningStationHandsOutLinenEvenWhilePaused) {
   AddMachineData(kLinenCupboard, 1, {4});
-  auto* cupboard = AddMachine<CleanRoom>("Cupboard", kLinenCupboard, {1, 0, 0}, [](CleanRoom& c) { c.itemId = kLinen; });
+  auto* cupboard =
+      AddMachine<CleanRoom>("Cupboard", kLinenCupboard, {1, 0, 0}, [](CleanRoom& c) { c.itemId = kLinen; });
   StartLevel();
   Send(PellMessageType::OnGamePause);
   Tap(cupboard);
@@ -151,12 +152,12 @@ TEST_F(StationTest, ShelfPlacesOpenWithTheShelfsCount) {
   AddMachineData(kShelf, 1, {1, 1}, {2, 3});
   std::vector<FlowerPotSpawn*> places;
   for (int i = 0; i < 3; ++i)
-    places.push_back(AddMachine<FlowerPotSpawn>("Shelf" + std::to_string(i), kShelf, {float(i), 2, 0},
-                                                [i](FlowerPotSpawn& s) {
-                                                  s.index = i;
-                                                  s.freshItemId = kFresh;
-                                                  s.rottenItemId = kRotten;
-                                                }));
+    places.push_back(
+        AddMachine<FlowerPotSpawn>("Shelf" + std::to_string(i), kShelf, {float(i), 2, 0}, [i](FlowerPotSpawn& s) {
+          s.index = i;
+          s.freshItemId = kFresh;
+          s.rottenItemId = kRotten;
+        }));
   EXPECT_TRUE(places[0]->isMachineUnlocked);
   EXPECT_TRUE(places[1]->isMachineUnlocked);
   EXPECT_FALSE(places[2]->isMachineUnlocked);
@@ -209,9 +210,8 @@ TEST_F(StationTest, RefillStationPassesSuppliesOn) {
 
 TEST_F(StationTest, TapPointRunsItsActionAtOnceWhenTheAssistantStandsThere) {
   int runs = 0;
-  auto* spot = AddMachine<VirtualMachine>("Spot", kSpot, {1, 0, 0}, [&runs](VirtualMachine& v) {
-    v.onWork.Add([&runs] { ++runs; });
-  });
+  auto* spot = AddMachine<VirtualMachine>("Spot", kSpot, {1, 0, 0},
+                                          [&runs](VirtualMachine& v) { v.onWork.Add([&runs] { ++runs; }); });
   spot->OnSelect();
   EXPECT_EQ(runs, 0);  // not in play
   StartLevel();
@@ -228,7 +228,8 @@ TEST_F(StationTest, TapPointRunsItsActionAtOnceWhenTheAssistantStandsThere) {
 
 TEST_F(StationTest, TapPointRunsTheActionsBoundInTheScene) {
   int runs = 0;
-  UiActions::Global().Register("StationTest.Count", [&runs](GameObject&, const std::string& arg) { runs += std::stoi(arg); });
+  UiActions::Global().Register("StationTest.Count",
+                               [&runs](GameObject&, const std::string& arg) { runs += std::stoi(arg); });
   auto* spot = AddMachine<VirtualMachine>("Spot", kSpot, {1, 0, 0}, [](VirtualMachine& v) {
     UiAction action;
     action.method = "StationTest.Count";

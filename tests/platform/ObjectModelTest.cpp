@@ -169,7 +169,8 @@ TEST_F(ObjectModel, DestroyingOneComponentLeavesTheObject) {
   EXPECT_EQ(o->GetComponent<Recorder>(), nullptr) << "a queued component is no longer found";
   Frames(1);
   EXPECT_FALSE(ref);
-  EXPECT_EQ(j.Take(), (Lines{"c.Update", "c.OnDisable", "c.OnDestroy"})) << "it still updates in the frame it is destroyed";
+  EXPECT_EQ(j.Take(), (Lines{"c.Update", "c.OnDisable", "c.OnDestroy"}))
+      << "it still updates in the frame it is destroyed";
   EXPECT_EQ(scene->Find("a"), o);
 }
 

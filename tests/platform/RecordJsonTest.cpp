@@ -33,9 +33,8 @@ TEST(RecordJson, WritesEveryFieldInDeclarationOrderCompactly) {
   Outer o;
   o.name = "Sunny";
   o.items = {{7, 1.5}};
-  EXPECT_EQ(ToJson(o),
-            R"({"hotelId":0,"name":"Sunny","level":1,"speed":0.1,"flag":true,"kind":1,)"
-            R"("prices":[0,0,0],"items":[{"id":7,"stamp":1.5}]})");
+  EXPECT_EQ(ToJson(o), R"({"hotelId":0,"name":"Sunny","level":1,"speed":0.1,"flag":true,"kind":1,)"
+                       R"("prices":[0,0,0],"items":[{"id":7,"stamp":1.5}]})");
 }
 
 TEST(RecordJson, RoundTripsAndKeepsDefaultsForMissingFields) {

@@ -18,11 +18,11 @@ TEST(Letterbox, FitsTheReferenceUniformlyWithBarsOnTheSpareSides) {
     float scale, offsetX, offsetY;
   };
   const Case cases[] = {
-      {1280, 720, 1, 0, 0},       // exact
-      {1920, 1080, 1.5f, 0, 0},   // same aspect, larger
-      {1280, 1024, 1, 0, 152},    // taller: bars above and below
-      {2560, 720, 1, 640, 0},     // wider: bars left and right
-      {640, 720, 0.5f, 0, 180},   // narrow and tall
+      {1280, 720, 1, 0, 0},      // exact
+      {1920, 1080, 1.5f, 0, 0},  // same aspect, larger
+      {1280, 1024, 1, 0, 152},   // taller: bars above and below
+      {2560, 720, 1, 640, 0},    // wider: bars left and right
+      {640, 720, 0.5f, 0, 180},  // narrow and tall
       {1000, 1000, 1000.f / 1280, 0, (1000 - 720 * (1000.f / 1280)) / 2},
   };
   for (const Case& c : cases) {
@@ -68,8 +68,8 @@ TEST(TapDetector, AReleaseNearItsPressIsATap) {
   };
   const Vec2 press{100, 100};
   const Case cases[] = {
-      {{100, 100}, true}, {{111.9f, 100}, true}, {{112, 100}, true},   {{100, 88}, true},
-      {{112.5f, 100}, false}, {{109, 109}, false}, {{400, 300}, false},
+      {{100, 100}, true},     {{111.9f, 100}, true}, {{112, 100}, true},  {{100, 88}, true},
+      {{112.5f, 100}, false}, {{109, 109}, false},   {{400, 300}, false},
   };
   for (const Case& c : cases) {
     TapDetector d;
@@ -94,12 +94,12 @@ TEST(TapDetector, NoTapWithoutAPressOrAfterCancel) {
 TEST(DrawOrder, FarthestFirstThenHigherThenTreeOrder) {
   // z, y; found in this order.
   const std::vector<DrawKey> keys = {
-      DrawKey::Make(0, 0, 0),      // 0: near, low
-      DrawKey::Make(5, -3, 1),     // 1: far
-      DrawKey::Make(0, 2, 2),      // 2: near, higher than 0
-      DrawKey::Make(0, 0, 3),      // 3: ties with 0, found later
-      DrawKey::Make(-2, 9, 4),     // 4: nearest of all
-      DrawKey::Make(kNaN, 1, 5),   // 5: bad depth sorts as 0
+      DrawKey::Make(0, 0, 0),     // 0: near, low
+      DrawKey::Make(5, -3, 1),    // 1: far
+      DrawKey::Make(0, 2, 2),     // 2: near, higher than 0
+      DrawKey::Make(0, 0, 3),     // 3: ties with 0, found later
+      DrawKey::Make(-2, 9, 4),    // 4: nearest of all
+      DrawKey::Make(kNaN, 1, 5),  // 5: bad depth sorts as 0
   };
   EXPECT_EQ(DrawOrder(keys), (std::vector<std::size_t>{1, 2, 5, 0, 3, 4}));
 }
@@ -120,11 +120,10 @@ TEST(RadialFill, SweepsFromTwelveOClockByTheAmount) {
     Vec2 end;         // direction of the last edge from the centre
   };
   const Case cases[] = {
-      {0.25f, true, 0.25f, {1, 0}},     // three o'clock on a y-down screen
-      {0.25f, false, 0.25f, {-1, 0}},   // nine o'clock
-      {0.5f, true, 0.5f, {0, 1}},       // six o'clock
-      {0.75f, true, 0.75f, {-1, 0}},
-      {0.01f, true, 0.01f, {std::sin(0.02f * kPi), -std::cos(0.02f * kPi)}},
+      {0.25f, true, 0.25f, {1, 0}},    // three o'clock on a y-down screen
+      {0.25f, false, 0.25f, {-1, 0}},  // nine o'clock
+      {0.5f, true, 0.5f, {0, 1}},      // six o'clock
+      {0.75f, true, 0.75f, {-1, 0}},  {0.01f, true, 0.01f, {std::sin(0.02f * kPi), -std::cos(0.02f * kPi)}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << k.amount << (k.clockwise ? " cw" : " ccw"));
@@ -168,12 +167,11 @@ TEST(RadialFill, OnARectangleTheSweepIsCutAtItsEdges) {
     Vec2 end;         // the last point
   };
   const Case cases[] = {
-      {{10, 10}, 0.125f, true, 0.125f, {60, 40}},   // up to the top-right corner
-      {{10, 10}, 0.25f, true, 0.25f, {60, 50}},     // three o'clock
-      {{20, 10}, 0.25f, true, 0.25f, {70, 50}},     // wide: still a quarter by symmetry
-      {{20, 10}, 0.5f, true, 0.5f, {50, 60}},
-      {{10, 10}, 0.25f, false, 0.25f, {40, 50}},    // nine o'clock
-      {{10, 10}, 0.875f, true, 0.875f, {40, 40}},   // round to the top-left corner
+      {{10, 10}, 0.125f, true, 0.125f, {60, 40}},  // up to the top-right corner
+      {{10, 10}, 0.25f, true, 0.25f, {60, 50}},    // three o'clock
+      {{20, 10}, 0.25f, true, 0.25f, {70, 50}},    // wide: still a quarter by symmetry
+      {{20, 10}, 0.5f, true, 0.5f, {50, 60}},     {{10, 10}, 0.25f, false, 0.25f, {40, 50}},  // nine o'clock
+      {{10, 10}, 0.875f, true, 0.875f, {40, 40}},  // round to the top-left corner
       {{10, 10}, 1, true, 1, {40, 60}},
   };
   for (const Case& k : cases) {
@@ -194,9 +192,9 @@ TEST(RadialFill, OnARectangleTheSweepIsCutAtItsEdges) {
 TEST(UiSprite, NamesOfShapesAndGlyphs) {
   using Kind = UiSprite::Kind;
   const std::pair<const char*, Kind> cases[] = {
-      {"", Kind::Rect},          {"rect", Kind::Rect},       {"roundrect", Kind::RoundRect},
-      {"circle", Kind::Circle},  {"ellipse", Kind::Ellipse}, {"emoji:🍩", Kind::Emoji},
-      {"🍩", Kind::Emoji},        {"emoji:", Kind::Unknown},  {"coin_icon", Kind::Unknown},
+      {"", Kind::Rect},         {"rect", Kind::Rect},       {"roundrect", Kind::RoundRect},
+      {"circle", Kind::Circle}, {"ellipse", Kind::Ellipse}, {"emoji:🍩", Kind::Emoji},
+      {"🍩", Kind::Emoji},       {"emoji:", Kind::Unknown},  {"coin_icon", Kind::Unknown},
   };
   for (auto [name, kind] : cases) EXPECT_EQ(ParseUiSprite(name).kind, kind) << name;
   EXPECT_EQ(ParseUiSprite("emoji:🍩").emoji, "🍩");
@@ -219,8 +217,7 @@ TEST(Shapes, RoundedRectanglesLoseOnlyTheirCorners) {
     float area;
   };
   const Case cases[] = {
-      {{40, 20}, 0, 800},
-      {{40, 20}, 5, 800 - (4 - kPi) * 25},
+      {{40, 20}, 0, 800},        {{40, 20}, 5, 800 - (4 - kPi) * 25},
       {{20, 20}, 50, kPi * 100},  // radius clamped to half the side: a disc
       {{-40, 20}, 0, 800},        // negative size is its magnitude
       {{40, 20}, kNaN, 800},
@@ -258,10 +255,8 @@ TEST(Colour, FloatsBecomeClampedBytes) {
     Rgba8 out;
   };
   const Case cases[] = {
-      {{1, 0, 0.5f, 1}, 1, {255, 0, 128, 255}},
-      {{2, -1, kNaN, 1}, 1, {255, 0, 0, 255}},
-      {{0, 0, 0, 1}, 0.5f, {0, 0, 0, 128}},
-      {{0, 0, 0, 0.5f}, 0.5f, {0, 0, 0, 64}},
+      {{1, 0, 0.5f, 1}, 1, {255, 0, 128, 255}}, {{2, -1, kNaN, 1}, 1, {255, 0, 0, 255}},
+      {{0, 0, 0, 1}, 0.5f, {0, 0, 0, 128}},     {{0, 0, 0, 0.5f}, 0.5f, {0, 0, 0, 64}},
       {{0, 0, 0, 1}, kNaN, {0, 0, 0, 0}},
   };
   for (const Case& c : cases) EXPECT_EQ(ToRgba8(c.in, c.alphaScale), c.out);

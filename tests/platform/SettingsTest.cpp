@@ -27,8 +27,8 @@ TEST(Settings, FileValuesAreReplacedByTheEnvironment) {
     auto it = env.find(name);
     return it == env.end() ? nullptr : it->second.c_str();
   };
-  const auto s = Settings::Parse(R"({"saveKey":"abcdefghi","apiBaseUrl":"https://file.example","adsAppKey":"0a1b2c3d","x":1})",
-                                 lookup);
+  const auto s = Settings::Parse(
+      R"({"saveKey":"abcdefghi","apiBaseUrl":"https://file.example","adsAppKey":"0a1b2c3d","x":1})", lookup);
   EXPECT_EQ(s.saveKey, "abcdefghi");
   EXPECT_EQ(s.apiBaseUrl, "https://env.example");
   EXPECT_EQ(s.adsAppKey, "") << "a variable that is set replaces the value even when empty";

@@ -30,9 +30,12 @@ TEST(SpriteRendererData, SceneFilesSetTheDeclaredFields) {
 
 TEST(SpriteRendererData, NamesOfShapesAndFills) {
   const std::pair<const char*, SpriteRenderer::Shape> shapes[] = {
-      {"none", SpriteRenderer::Shape::None},          {"rect", SpriteRenderer::Shape::Rect},
-      {"roundrect", SpriteRenderer::Shape::RoundRect}, {"circle", SpriteRenderer::Shape::Circle},
-      {"ellipse", SpriteRenderer::Shape::Ellipse},    {"Circle", SpriteRenderer::Shape::None},
+      {"none", SpriteRenderer::Shape::None},
+      {"rect", SpriteRenderer::Shape::Rect},
+      {"roundrect", SpriteRenderer::Shape::RoundRect},
+      {"circle", SpriteRenderer::Shape::Circle},
+      {"ellipse", SpriteRenderer::Shape::Ellipse},
+      {"Circle", SpriteRenderer::Shape::None},
       {"", SpriteRenderer::Shape::None},
   };
   for (auto& [name, shape] : shapes) {
@@ -49,8 +52,7 @@ TEST(SpriteRendererData, NamesOfShapesAndFills) {
 
 TEST(SpriteRendererData, FillAmountStaysInRange) {
   SpriteRenderer s;
-  const std::pair<float, float> cases[] = {
-      {0.3f, 0.3f}, {-1, 0}, {7, 1}, {std::numeric_limits<float>::quiet_NaN(), 0}};
+  const std::pair<float, float> cases[] = {{0.3f, 0.3f}, {-1, 0}, {7, 1}, {std::numeric_limits<float>::quiet_NaN(), 0}};
   for (auto [in, out] : cases) {
     s.SetFillAmount(in);
     EXPECT_EQ(s.FillAmount(), out);

@@ -76,7 +76,8 @@ TEST_F(Templates, ScenesNestTemplatesWithOverridesAndResolvePathsAndAssets) {
     {"name": "Shelf", "children": [
       {"template": "Coffee", "name": "Cup", "position": [5, 0, 0], "set": {"Item": {"id": 1502}}}
     ]}
-  ])"), s));
+  ])"),
+                                 s));
   EXPECT_TRUE(builder.errors().empty());
   auto* holder = s.Find("Counter")->GetComponent<Holder>();
   ASSERT_TRUE(holder->item);
@@ -113,7 +114,8 @@ TEST_F(Templates, DamagedDescriptionsBuildWhatTheyCanAndSayWhatWasWrong) {
 
 TEST_F(Templates, ATemplateThatIncludesItselfTwiceStopsAtTheObjectLimit) {
   // Each level doubles: depth alone would allow 2^64 objects.
-  library->Add("Twice", Json::parse(R"({"name": "Twice", "children": [{"template": "Twice"}, {"template": "Twice"}]})"));
+  library->Add("Twice",
+               Json::parse(R"({"name": "Twice", "children": [{"template": "Twice"}, {"template": "Twice"}]})"));
   ObjectBuilder builder(registry, library);
   auto tree = builder.BuildTree(Json::parse(R"({"template": "Twice"})"));
   ASSERT_NE(tree, nullptr);

@@ -95,7 +95,8 @@ TEST_F(TypeIndex, AgreesWithTheSceneScanThroughChurn) {
   for (int i = 0; i < 40; ++i) {
     GameObject* o = Make("o" + std::to_string(i));
     if (i % 3 == 0) o->AddComponent<Round>();
-    else o->AddComponent<Square>();
+    else
+      o->AddComponent<Square>();
     if (i % 5 == 0) o->AddComponent<Ear>()->id = i;
     objects.push_back(o);
   }

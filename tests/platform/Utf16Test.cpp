@@ -42,18 +42,26 @@ TEST(Utf16, IllFormedUtf8BecomesReplacementCharacters) {
   const std::u16string r(1, char16_t(0xFFFD));
   const Pair cases[] = {
       {"\x80", r},
-      {"\xBF" "a", r + u"a"},
-      {"\xC0\xAF", r + r},              // overlong '/'
+      {"\xBF"
+       "a",
+       r + u"a"},
+      {"\xC0\xAF", r + r},  // overlong '/'
       {"\xC1\xBF", r + r},
-      {"\xE0\x80\x80", r + r + r},      // overlong
+      {"\xE0\x80\x80", r + r + r},  // overlong
       {"\xF0\x80\x80\x80", r + r + r + r},
       {"\xF4\x90\x80\x80", r + r + r + r},  // above U+10FFFF
       {"\xF5\x80", r + r},
       {"\xFF", r},
-      {"\xE2\x82", r},                  // truncated at the end
-      {"\xE2\x82" "A", r + u"A"},       // truncated by an ASCII byte, which survives
-      {"\xF0\x9F\x98" "A", r + u"A"},
-      {"\xC3" "\xC3\xA9", r + u"\u00E9"},
+      {"\xE2\x82", r},  // truncated at the end
+      {"\xE2\x82"
+       "A",
+       r + u"A"},  // truncated by an ASCII byte, which survives
+      {"\xF0\x9F\x98"
+       "A",
+       r + u"A"},
+      {"\xC3"
+       "\xC3\xA9",
+       r + u"\u00E9"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.utf8));

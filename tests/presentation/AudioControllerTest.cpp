@@ -24,7 +24,8 @@ TEST_F(AudioWorld, SwitchesReadOnUntilWrittenAndPersistAsIntegers) {
   EXPECT_FALSE(audio->Vibration());
   EXPECT_TRUE(audio->isMusicMute);
   EXPECT_TRUE(audio->isSfxMute);
-  for (const char* key : {"music_audio", "sfx_audio", "vibration_audio"}) EXPECT_EQ(engine->Storage().GetInt(key, 7), 0) << key;
+  for (const char* key : {"music_audio", "sfx_audio", "vibration_audio"})
+    EXPECT_EQ(engine->Storage().GetInt(key, 7), 0) << key;
   audio->SetSFX(true);
   EXPECT_EQ(engine->Storage().GetInt("sfx_audio"), 1);
   // Only exactly 1 means on.

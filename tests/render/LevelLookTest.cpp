@@ -122,7 +122,8 @@ class LookCheck : public Player {
   }
 
   // Guests of a line are drawn a guest's width (and a clock's) apart at its longest.
-  void CheckLines(const std::vector<QueueMachine*>& queues, const std::vector<RestRoom*>& rooms, const LineSpread* spread) {
+  void CheckLines(const std::vector<QueueMachine*>& queues, const std::vector<RestRoom*>& rooms,
+                  const LineSpread* spread) {
     if (!spread) {
       errors.push_back("no LineSpread in the level");
       return;

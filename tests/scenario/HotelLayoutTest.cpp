@@ -9,15 +9,15 @@
 
 #include "app/common/LevelRunner.h"
 #include "core/GameController.h"
+#include "machines/Fireplace.h"
 #include "machines/FloatStorage.h"
+#include "machines/FlowerGarden.h"
 #include "machines/MachineBase.h"
 #include "machines/QueueMachine.h"
+#include "machines/SouvenirStall.h"
 #include "machines/TaxiMachine.h"
 #include "machines/TwoSidedQueueMachine.h"
 #include "machines/WelcomeGate.h"
-#include "machines/Fireplace.h"
-#include "machines/FlowerGarden.h"
-#include "machines/SouvenirStall.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -72,7 +72,8 @@ class LayoutCheck : public Player {
     CheckTapAreas(e);
     for (MachineBase* m : machines) {
       if (!m->gameObject().activeInHierarchy()) continue;
-      const bool tappable = std::any_of(areas.begin(), areas.end(), [&](const TapArea& a) { return a.object == &m->gameObject(); });
+      const bool tappable =
+          std::any_of(areas.begin(), areas.end(), [&](const TapArea& a) { return a.object == &m->gameObject(); });
       if (!tappable) errors.push_back(m->gameObject().name + " is a machine nobody can tap");
       CheckWalkable(e, m->gameObject().name + "'s working spot", m->TargetPosition());
       CheckServicePlaces(e, m);
@@ -100,7 +101,8 @@ class LayoutCheck : public Player {
       const Vec2 top = cam->WorldToScreen({b.min.x, b.max.y, 0}), bottom = cam->WorldToScreen({b.max.x, b.min.y, 0});
       const Rect onScreen{top.x, top.y, bottom.x - top.x, bottom.y - top.y};
       for (const auto& [panel, rect] : hud)
-        if (onScreen.x < rect.xMax() && rect.x < onScreen.xMax() && onScreen.y < rect.yMax() && rect.y < onScreen.yMax())
+        if (onScreen.x < rect.xMax() && rect.x < onScreen.xMax() && onScreen.y < rect.yMax() &&
+            rect.y < onScreen.yMax())
           errors.push_back(a.name + " lies under the HUD's " + panel);
       // A finger on the middle of what is drawn reaches it, and no other object first.
       const Vec2 middle{(b.min.x + b.max.x) / 2, (b.min.y + b.max.y) / 2};
@@ -108,7 +110,8 @@ class LayoutCheck : public Player {
         errors.push_back(a.name + " cannot be tapped through the HUD");
       Selectable* picked = SelectionInput::Of(e)->Pick(middle);
       if (!picked || &picked->gameObject() != a.object)
-        errors.push_back("a tap on " + a.name + " picks " + (picked ? picked->gameObject().name : std::string("nothing")));
+        errors.push_back("a tap on " + a.name + " picks " +
+                         (picked ? picked->gameObject().name : std::string("nothing")));
     }
   }
 
@@ -126,7 +129,8 @@ class LayoutCheck : public Player {
     const std::string name = m->gameObject().name;
     auto place = [&](const Ref<GameObject>& p, const char* what) {
       if (!p) errors.push_back(name + " has no " + what);
-      else CheckWalkable(e, name + "'s " + what, p->transform.position());
+      else
+        CheckWalkable(e, name + "'s " + what, p->transform.position());
     };
     if (auto* g = dynamic_cast<WelcomeGate*>(m)) place(g->queueTarget, "line head");
     if (auto* f = dynamic_cast<Fireplace*>(m)) place(f->queueTarget, "line head");
@@ -137,7 +141,8 @@ class LayoutCheck : public Player {
       // Both sides of a two-sided line, four guests deep.
       if (t->targetPos)
         for (float side : {-1.f, 1.f})
-          CheckWalkable(e, name + "'s line", t->targetPos->transform.position() + Vec3{side * (1 + 4 * t->offSet.x), 0, 0});
+          CheckWalkable(e, name + "'s line",
+                        t->targetPos->transform.position() + Vec3{side * (1 + 4 * t->offSet.x), 0, 0});
     }
     if (auto* t = dynamic_cast<TaxiMachine*>(m)) place(t->taxiWaitPos, "taxi stop");
     if (auto* f = dynamic_cast<FloatStorage*>(m)) place(f->disposePos, "way out");

@@ -34,11 +34,11 @@ constexpr int kFireFee = 5, kBouquet = 7, kFloat = 8;
 struct Visit {
   std::string name;
   int chapter;
-  int level;               // a level in which every machine the visit needs is open
+  int level;  // a level in which every machine the visit needs is open
   int room;
-  std::string services;    // i preCheckIn, o preOrder, c preCheckOut, p postOrder
-  std::vector<int> orders; // ordered one after another in the room
-  int coins;               // everything the visit pays
+  std::string services;     // i preCheckIn, o preOrder, c preCheckOut, p postOrder
+  std::vector<int> orders;  // ordered one after another in the room
+  int coins;                // everything the visit pays
 };
 
 std::ostream& operator<<(std::ostream& os, const Visit& v) { return os << v.name; }
@@ -60,20 +60,27 @@ class HotelServices : public ::testing::TestWithParam<Visit> {
 
   static Json Level(const Visit& v) {
     auto has = [&](char c) { return v.services.find(c) != std::string::npos ? 1 : 0; };
-    Json guest = {{"appearDelay", 1.0},         {"roomId", v.room},
-                  {"preCheckIn", has('i')},     {"preOrder", has('o')},
-                  {"totalOrder", v.orders.size()}, {"preCheckOut", has('c')},
+    Json guest = {{"appearDelay", 1.0},
+                  {"roomId", v.room},
+                  {"preCheckIn", has('i')},
+                  {"preOrder", has('o')},
+                  {"totalOrder", v.orders.size()},
+                  {"preCheckOut", has('c')},
                   {"postOrder", has('p')}};
     Json orders = Json::array();
     for (int id : v.orders) orders.push_back({{"orderIds", {id}}});
     if (orders.empty()) orders.push_back({{"orderIds", Json::array()}});
-    return {{"chapter", v.chapter},   {"id", v.level},
-            {"limitTime", 180},       {"objectiveId", 0},
-            {"objective", 1},         {"maxQueueCount", 3},
+    return {{"chapter", v.chapter},
+            {"id", v.level},
+            {"limitTime", 180},
+            {"objectiveId", 0},
+            {"objective", 1},
+            {"maxQueueCount", 3},
             {"suffix", "_" + std::to_string(v.level)},
             {"conditions", Json::array()},
             {"customers", Json::array({guest})},
-            {"orderInterval", 1.0},   {"orders", orders}};
+            {"orderInterval", 1.0},
+            {"orders", orders}};
   }
 
   LevelResult Play(const Visit& v) {
@@ -118,7 +125,12 @@ const Visit kHarbor[] = {
     // The stall starts empty: the souvenirs come from the gift workshop through the crate.
     {"SouvenirStallStockedFirst", 2, 8, 2201, "c", {2100}, kRoomIn + kJuice + kRoomOut + kSouvenir},
     {"PizzaOvenAndCounter", 2, 11, 2201, "", {2131}, kRoomIn + kPizza + kRoomOut},
-    {"EveryHarborStop", 2, 11, 2201, "icp", {2131, 2121},
+    {"EveryHarborStop",
+     2,
+     11,
+     2201,
+     "icp",
+     {2131, 2121},
      kRoomIn + kPizza + kSandwich + kRoomOut + kGateFee + kSouvenir + kTaxi},
 };
 INSTANTIATE_TEST_SUITE_P(Harbor, HotelServices, testing::ValuesIn(kHarbor),
@@ -132,13 +144,28 @@ const Visit kChalet[] = {
     {"CocoaFromKettleAndCounter", 3, 6, 3201, "", {3110}, chalet::kRoomIn + kCocoa + chalet::kRoomOut},
     {"PottedFlowersOnTheWindowPot", 3, 8, 3201, "", {3170}, chalet::kRoomIn + kPottedFlowers + chalet::kRoomOut},
     // The first pot wilts on the window pot and must be taken away before the second goes there.
-    {"SecondPotAfterTheFirstWilted", 3, 8, 3201, "", {3170, 3170},
+    {"SecondPotAfterTheFirstWilted",
+     3,
+     8,
+     3201,
+     "",
+     {3170, 3170},
      chalet::kRoomIn + 2 * kPottedFlowers + chalet::kRoomOut},
     // Two shelf places at level 1: the third pot is a wilted one repotted at the bench.
-    {"PottingBenchRenewsAWiltedPot", 3, 13, 3201, "", {3170, 3170, 3170},
+    {"PottingBenchRenewsAWiltedPot",
+     3,
+     13,
+     3201,
+     "",
+     {3170, 3170, 3170},
      chalet::kRoomIn + 3 * kPottedFlowers + chalet::kRoomOut},
     {"FloatAfterCheckOut", 3, 11, 3201, "p", {3100}, chalet::kRoomIn + kTea + chalet::kRoomOut + kFloat},
-    {"EveryChaletStop", 3, 13, 3201, "iop", {3170, 3110},
+    {"EveryChaletStop",
+     3,
+     13,
+     3201,
+     "iop",
+     {3170, 3110},
      chalet::kRoomIn + kPottedFlowers + kCocoa + chalet::kRoomOut + kFireFee + kBouquet + kFloat},
 };
 INSTANTIATE_TEST_SUITE_P(Chalet, HotelServices, testing::ValuesIn(kChalet),

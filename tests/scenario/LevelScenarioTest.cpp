@@ -40,9 +40,17 @@ class Scenario : public ::testing::Test {
     Json customers = Json::array();
     for (auto [room, orders] : guests)
       customers.push_back({{"appearDelay", customers.empty() ? 1.0 : gap}, {"roomId", room}, {"totalOrder", orders}});
-    return {{"chapter", 1}, {"id", id}, {"limitTime", limitTime}, {"objectiveId", objectiveId}, {"objective", objective},
-            {"maxQueueCount", 3}, {"suffix", "_" + std::to_string(id)}, {"conditions", conditions},
-            {"customers", customers}, {"orderInterval", 1.0}, {"orders", Json::array({{{"orderIds", {1100}}}})}};
+    return {{"chapter", 1},
+            {"id", id},
+            {"limitTime", limitTime},
+            {"objectiveId", objectiveId},
+            {"objective", objective},
+            {"maxQueueCount", 3},
+            {"suffix", "_" + std::to_string(id)},
+            {"conditions", conditions},
+            {"customers", customers},
+            {"orderInterval", 1.0},
+            {"orders", Json::array({{{"orderIds", {1100}}}})}};
   }
 
   LevelResult Play(const Json& level, Player* player, std::uint64_t seed = 1) {
@@ -123,8 +131,8 @@ TEST_F(Scenario, ASecondChanceAfterTheTimeRunsOutAddsTimeAndGuests) {
 TEST_F(Scenario, AnObjectiveReachedEarlyIsWonOnlyWhenTheLevelEnds) {
   auto bot = MakeBot("expert", 3);
   // The first check-in meets the objective; guests keep coming until the time is up.
-  LevelResult r = Play(Level(3, 50, 0, 10, {{1201, 0}, {1202, 0}, {1201, 0}, {1202, 0}, {1201, 0}, {1202, 0}}, {}, 12),
-                       bot.get());
+  LevelResult r =
+      Play(Level(3, 50, 0, 10, {{1201, 0}, {1202, 0}, {1201, 0}, {1202, 0}, {1201, 0}, {1202, 0}}, {}, 12), bot.get());
   EXPECT_TRUE(r.won);
   EXPECT_NEAR(r.gameTime, 50, 0.1) << "played on to the end of its time";
   EXPECT_GT(r.coinGain, 10);

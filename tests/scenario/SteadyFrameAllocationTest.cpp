@@ -17,10 +17,10 @@
 #include "app/common/LevelRunner.h"
 #include "core/MessageManager.h"
 #include "gameplay/Command.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Routine.h"
-#include "platform/Engine.h"
 #include "platform/Time.h"
 #include "support/AllocationCounter.h"
 #include "tutorials/TutorialEvents.h"
@@ -65,12 +65,8 @@ class CountingPlayer : public Player {
     std::uint64_t allocations, made, freed, started, commands, messages;
   };
   Marks Take(LevelRunner& runner) const {
-    return {AllocationCounter::Count(),
-            GameObject::MadeCount(),
-            GameObject::FreedCount(),
-            RoutineScheduler::MadeCount(),
-            Command::MadeCount(),
-            messages};
+    return {AllocationCounter::Count(),    GameObject::MadeCount(), GameObject::FreedCount(),
+            RoutineScheduler::MadeCount(), Command::MadeCount(),    messages};
   }
 
  public:
@@ -133,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(EachHotel, SteadyFrames,
                          ::testing::Values(BusyLevel{1, 20, 3000, 9000}, BusyLevel{2, 20, 3000, 9000},
                                            BusyLevel{3, 20, 3000, 9000}),
                          [](const auto& info) {
-                           return "Hotel" + std::to_string(info.param.chapter) + "Level" + std::to_string(info.param.level);
+                           return "Hotel" + std::to_string(info.param.chapter) + "Level" +
+                                  std::to_string(info.param.level);
                          });
 
 }  // namespace

@@ -1,11 +1,11 @@
 // Boosts on the level's screens: the HUD's Magic and Candy buttons, the pause screen's
 // pickers and the gem purchase panel.
 #include "platform/Localization.h"
+#include "screens/ScreenLevel.h"
 #include "screens/level/BoostInGameScript.h"
 #include "screens/level/BoostScript.h"
 #include "screens/level/BuyBoostPanel.h"
 #include "screens/level/PauseState.h"
-#include "screens/ScreenLevel.h"
 
 namespace hotel::test {
 namespace {

@@ -1,11 +1,11 @@
 // The screens that close a level: the win reward, the lose screen, and the second
 // chance between them.
 #include "platform/Localization.h"
+#include "screens/ScreenLevel.h"
 #include "screens/level/LoseState.h"
 #include "screens/level/SecondChanceState.h"
 #include "screens/level/ViolatePanelState.h"
 #include "screens/level/WinState.h"
-#include "screens/ScreenLevel.h"
 
 namespace hotel::test {
 namespace {
@@ -39,12 +39,8 @@ TEST(WinReward, CoinsLikesGuestsAndConditionsAddUp) {
     int coins, likes, happy, served, conditions, multiplier, reward;
   } cases[] = {
       {300, 4, 3, 5, 2, 1, 448},  // 300 + 8 + 40 + 100
-      {300, 4, 3, 5, 2, 2, 896},
-      {0, 0, 0, 0, 0, 1, 0},
-      {120, 0, 0, 0, 3, 1, 270},
-      {0, 10, 0, 0, 0, 1, 20},
-      {0, 0, 2, 0, 0, 1, 10},
-      {0, 0, 0, 2, 0, 1, 10},
+      {300, 4, 3, 5, 2, 2, 896}, {0, 0, 0, 0, 0, 1, 0},  {120, 0, 0, 0, 3, 1, 270},
+      {0, 10, 0, 0, 0, 1, 20},   {0, 0, 2, 0, 0, 1, 10}, {0, 0, 0, 2, 0, 1, 10},
   };
   for (const auto& c : cases)
     EXPECT_EQ(WinState::Reward(c.coins, c.likes, c.happy, c.served, c.conditions, c.multiplier), c.reward)
@@ -151,9 +147,9 @@ TEST_F(LevelEnd, TheLoseScreenShowsTheShortfallAndLeavesWithNoReward) {
 TEST_F(LevelEnd, TheSecondChanceSellsTimeOrACleanSlateForGems) {
   const struct {
     const char* name;
-    bool timeOut;     // play stopped because the time ran out
-    bool violation;   // a condition broke
-    int reason;       // on the violation screen
+    bool timeOut;    // play stopped because the time ran out
+    bool violation;  // a condition broke
+    int reason;      // on the violation screen
     int price;
     int bonusTime, bonusGuests;
   } cases[] = {

@@ -1,8 +1,8 @@
 // The level's screens from the target screen to the HUD, pause and quit.
+#include "screens/ScreenLevel.h"
 #include "screens/level/PauseState.h"
 #include "screens/level/PlayState.h"
 #include "screens/level/TargetState.h"
-#include "screens/ScreenLevel.h"
 
 namespace hotel::test {
 namespace {
@@ -56,8 +56,8 @@ TEST(HudClock, ShowsWholeSecondsLeftAsMinutesAndSeconds) {
   const struct {
     float remain;
     const char* text;
-  } cases[] = {{65, "01:05"}, {65.9f, "01:05"}, {59.99f, "00:59"}, {600, "10:00"}, {0.4f, "00:00"},
-               {0, "00:00"}, {-3, "00:00"}, {3599, "59:59"}};
+  } cases[] = {{65, "01:05"},   {65.9f, "01:05"}, {59.99f, "00:59"}, {600, "10:00"},
+               {0.4f, "00:00"}, {0, "00:00"},     {-3, "00:00"},     {3599, "59:59"}};
   for (const auto& c : cases) EXPECT_EQ(PlayState::ClockText(c.remain), c.text) << c.remain;
 }
 

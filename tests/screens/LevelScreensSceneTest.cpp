@@ -4,8 +4,8 @@
 #include "platform/Template.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiActions.h"
-#include "screens/level/PlayState.h"
 #include "screens/ScreenLevel.h"
+#include "screens/level/PlayState.h"
 
 namespace hotel::test {
 namespace {
@@ -37,8 +37,8 @@ TEST_F(LevelScreensScene, BuildsCleanlyWithTheMachinesTheSessionDrives) {
   std::vector<std::string> main, sub;
   for (auto* s : Main()->States()) main.push_back(s->StateName());
   for (auto* s : Sub()->States()) sub.push_back(s->StateName());
-  EXPECT_EQ(main, (std::vector<std::string>{"TargetState", "PlayState", "PauseState", "QuitState", "WinState",
-                                            "LoseState"}))
+  EXPECT_EQ(main,
+            (std::vector<std::string>{"TargetState", "PlayState", "PauseState", "QuitState", "WinState", "LoseState"}))
       << "the HUD is the screen at index 1";
   EXPECT_EQ(sub, (std::vector<std::string>{"ViolateState", "SecondChanceState", "AdsSecondChanceState"}));
   for (auto* s : Main()->States()) {
@@ -52,8 +52,8 @@ TEST_F(LevelScreensScene, BuildsCleanlyWithTheMachinesTheSessionDrives) {
   auto* play = dynamic_cast<PlayState*>(hud);
   ASSERT_NE(play, nullptr);
   EXPECT_TRUE(play->mask && play->objectiveIcon && play->objective && play->objectiveProgress && play->timeCountDown &&
-              play->customerCountDown && play->clockHand && play->clockForeground && play->pauseBtn &&
-              play->hatProp && play->candyProp);
+              play->customerCountDown && play->clockHand && play->clockForeground && play->pauseBtn && play->hatProp &&
+              play->candyProp);
   EXPECT_EQ(play->conditions.size(), 3u);
   for (const auto& c : play->conditions) EXPECT_TRUE(c);
   EXPECT_EQ(CustomerFactory::Instance()->objectiveIcon.Get(), &play->objectiveIcon->gameObject())

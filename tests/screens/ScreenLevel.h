@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/common/LevelRunner.h"
-#include "tutorials/TutorialEvents.h"
 #include "core/GameController.h"
 #include "core/MessageManager.h"
 #include "data/DataController.h"
@@ -31,6 +30,7 @@
 #include "screens/level/ScreenServices.h"
 #include "support/Recording.h"
 #include "support/TempDir.h"
+#include "tutorials/TutorialEvents.h"
 
 namespace hotel::test {
 
@@ -89,11 +89,19 @@ class ScreenLevel : public ::testing::Test {
                     double firstDelay = 1, double gap = 4) {
     Json customers = Json::array();
     for (int i = 0; i < guests; ++i)
-      customers.push_back({{"appearDelay", i == 0 ? firstDelay : gap}, {"roomId", i % 2 ? 1202 : 1201},
-                           {"totalOrder", 0}});
-    return {{"chapter", 1}, {"id", id}, {"difficulty", 1}, {"limitTime", limitTime}, {"objectiveId", objectiveId},
-            {"objective", objective}, {"maxQueueCount", 3}, {"suffix", "_" + std::to_string(id)},
-            {"conditions", conditions}, {"customers", customers}, {"orderInterval", 1.0},
+      customers.push_back(
+          {{"appearDelay", i == 0 ? firstDelay : gap}, {"roomId", i % 2 ? 1202 : 1201}, {"totalOrder", 0}});
+    return {{"chapter", 1},
+            {"id", id},
+            {"difficulty", 1},
+            {"limitTime", limitTime},
+            {"objectiveId", objectiveId},
+            {"objective", objective},
+            {"maxQueueCount", 3},
+            {"suffix", "_" + std::to_string(id)},
+            {"conditions", conditions},
+            {"customers", customers},
+            {"orderInterval", 1.0},
             {"orders", Json::array({{{"orderIds", {1100}}}})}};
   }
 

@@ -37,8 +37,8 @@ class ServerApi : public ::testing::Test {
     EXPECT_EQ(r->status, expected) << r->body;
   }
   int WriteSave(const std::string& token, int version, int coin) {
-    auto r = Post("/api/cloud/save", Json{{"version", version}, {"data", {{"coin", coin}, {"levels", Json::array()}}}}.dump(),
-                  token);
+    auto r = Post("/api/cloud/save",
+                  Json{{"version", version}, {"data", {{"coin", coin}, {"levels", Json::array()}}}}.dump(), token);
     return r ? r->status : 0;
   }
   Json ReadSave(const std::string& token) {
@@ -94,9 +94,12 @@ TEST_F(ServerApi, UnreadableRequestsAreRefusedWithA4xx) {
 TEST_F(ServerApi, AGiftCodeIsRedeemedOncePerPlayerWhileItHasUses) {
   std::ofstream(dir.path() / "pack.json") << R"({"id":"gift","gem":50,"coin":0,"items":[1000000],"amounts":[2]})";
   ASSERT_EQ(server.Command({"giftcode", "add", "TWO", (dir.path() / "pack.json").string(), "--uses", "2"}), 0);
-  ASSERT_EQ(server.Command({"giftcode", "add", "OLD", (dir.path() / "pack.json").string(), "--until", "2001-01-01"}), 0);
+  ASSERT_EQ(server.Command({"giftcode", "add", "OLD", (dir.path() / "pack.json").string(), "--until", "2001-01-01"}),
+            0);
   const auto a = Login("a"), b = Login("b"), c = Login("c");
-  auto redeem = [&](const std::string& t, const char* code) { return Json::parse(Post("/api/giftcode/check", Json{{"code", code}}.dump(), t)->body); };
+  auto redeem = [&](const std::string& t, const char* code) {
+    return Json::parse(Post("/api/giftcode/check", Json{{"code", code}}.dump(), t)->body);
+  };
   auto first = redeem(a, "TWO");
   EXPECT_EQ(first["code"], 0);
   EXPECT_EQ(first["result"]["gift"]["gem"], 50);

@@ -1,10 +1,10 @@
 #include "server/ServerProcess.h"
 
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
-#include <netinet/in.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -119,8 +119,8 @@ bool TestDatabase::StartPostgres(std::string* why) {
   const std::string opts = "-p " + std::to_string(c.port) + " -k " + c.dir.string() +
                            " -c listen_addresses=127.0.0.1 -c max_connections=200" +
                            (durable && std::string(durable) == "1" ? "" : " -c fsync=off");
-  if (RunProcess({kPgBin + "pg_ctl", "-D", (c.dir / "data").string(), "-o", opts, "-l", (c.dir / "log").string(),
-                  "-w", "start"},
+  if (RunProcess({kPgBin + "pg_ctl", "-D", (c.dir / "data").string(), "-o", opts, "-l", (c.dir / "log").string(), "-w",
+                  "start"},
                  &out, c.user) != 0) {
     c.why = "pg_ctl start failed: " + out + ReadAll(c.dir / "log");
     if (why) *why = c.why;
@@ -153,7 +153,8 @@ void TestDatabase::StopPostgres() {
 ServerProcess::ServerProcess(std::filesystem::path dataDir, std::vector<std::string> extraArgs)
     : dataDir_(std::move(dataDir)), extraArgs_(std::move(extraArgs)) {
   std::filesystem::create_directories(dataDir_);
-  if (TestDatabase::UsesPostgres() && TestDatabase::StartPostgres(nullptr)) databaseUrl_ = TestDatabase::NewPostgresUrl();
+  if (TestDatabase::UsesPostgres() && TestDatabase::StartPostgres(nullptr))
+    databaseUrl_ = TestDatabase::NewPostgresUrl();
 }
 
 ServerProcess::~ServerProcess() { Stop(); }

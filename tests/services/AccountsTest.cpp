@@ -13,10 +13,10 @@
 #include "data/DataController.h"
 #include "platform/Crypto.h"
 #include "platform/KeyValueStorage.h"
+#include "screens/rewards/RewardPanel.h"
 #include "services/AccountSecretStore.h"
 #include "services/AccountTransactionController.h"
 #include "services/OnlineFixture.h"
-#include "screens/rewards/RewardPanel.h"
 
 namespace hotel::test {
 namespace {
@@ -184,7 +184,8 @@ TEST_F(Accounts, AStoredCredentialThatWasRevokedOrLostSignsOutAtTheNextStart) {
   const std::function<void(const std::string&)> ends[] = {
       // Ended on the server (a sign-out elsewhere with a copy of it).
       [&](const std::string& folder) {
-        c.Post("/api/identity/revoke", Json{{"identityToken", Secrets(folder)["apple_token"]}}.dump(), "application/json");
+        c.Post("/api/identity/revoke", Json{{"identityToken", Secrets(folder)["apple_token"]}}.dump(),
+               "application/json");
       },
       // Lost here (the keyring or the file went).
       [&](const std::string& folder) { std::filesystem::remove(dir.path() / folder / AccountSecretStore::kFileName); },
@@ -211,32 +212,40 @@ TEST_F(Accounts, TheAccountServiceRefusesForgedExpiredMismatchedAndReplayedCrede
     auto r = c.Post(path, h, body.dump(), "application/json");
     return std::pair<int, Json>(r ? r->status : 0, r ? Json::parse(r->body, nullptr, false) : Json());
   };
-  auto device = [&](const std::string& id) { return post("/api/auth/login", {{"deviceId", id}}).second["accessToken"].get<std::string>(); };
+  auto device = [&](const std::string& id) {
+    return post("/api/auth/login", {{"deviceId", id}}).second["accessToken"].get<std::string>();
+  };
   const std::string deviceA = device("device-a"), deviceB = device("device-b");
   const std::string raw = "Raw-Nonce-0123456789abcdefghijkl";
   const std::string hashed = Crypto::Sha256Hex(raw);
 
-  auto [status, carol] = post("/api/identity/authorize", {{"username", "carol"}, {"password", "carol-password"}, {"nonce", hashed}});
+  auto [status, carol] =
+      post("/api/identity/authorize", {{"username", "carol"}, {"password", "carol-password"}, {"nonce", hashed}});
   ASSERT_EQ(status, 200) << carol.dump();
   const std::string userId = carol["userId"], token = carol["identityToken"], code = carol["authorizationCode"];
-  EXPECT_EQ(post("/api/identity/authorize", {{"username", "carol"}, {"password", "carol-password"}, {"nonce", hashed}}).first,
-            409) << "a nonce signs in once";
+  EXPECT_EQ(
+      post("/api/identity/authorize", {{"username", "carol"}, {"password", "carol-password"}, {"nonce", hashed}}).first,
+      409)
+      << "a nonce signs in once";
   EXPECT_EQ(post("/api/identity/authorize",
                  {{"username", "carol"}, {"password", "wrong-password"}, {"nonce", Crypto::Sha256Hex(raw + "2")}})
                 .first,
             403);
   const std::string otherRaw = "Other-Nonce-0123456789abcdefghij";
   auto dave = post("/api/identity/authorize",
-                   {{"username", "dave"}, {"password", "dave-password"}, {"nonce", Crypto::Sha256Hex(otherRaw)}}).second;
+                   {{"username", "dave"}, {"password", "dave-password"}, {"nonce", Crypto::Sha256Hex(otherRaw)}})
+                  .second;
 
   // The claims changed under the same signature.
   const auto dot = token.rfind('.');
   const std::string forged =
-      "v1." + Base64Url(Json{{"sub", "u999"}, {"typ", "identity"}, {"exp", UnixNow() + 3600}, {"nonce", hashed}}.dump()) +
+      "v1." +
+      Base64Url(Json{{"sub", "u999"}, {"typ", "identity"}, {"exp", UnixNow() + 3600}, {"nonce", hashed}}.dump()) +
       token.substr(dot);
   const std::string expired =
       SignToken({{"sub", userId}, {"typ", "identity"}, {"exp", UnixNow() - 10}, {"nonce", hashed}});
-  const std::string accessType = SignToken({{"sub", userId}, {"typ", "access"}, {"exp", UnixNow() + 3600}, {"nonce", hashed}});
+  const std::string accessType =
+      SignToken({{"sub", userId}, {"typ", "access"}, {"exp", UnixNow() + 3600}, {"nonce", hashed}});
 
   struct Case {
     const char* what;

@@ -65,7 +65,8 @@ class OnlineFixture : public ::testing::Test {
     Frames(1);
     ASSERT_NE(Api(), nullptr);
     // Quick pauses keep the tests short; the rules are those of the shipped pacing.
-    Api()->Queue().SetPacing({std::chrono::milliseconds(5), std::chrono::milliseconds(100), std::chrono::milliseconds(400)});
+    Api()->Queue().SetPacing(
+        {std::chrono::milliseconds(5), std::chrono::milliseconds(100), std::chrono::milliseconds(400)});
   }
 
   static APIController* Api() { return APIController::TryInstance(); }
@@ -85,8 +86,12 @@ class OnlineFixture : public ::testing::Test {
     }
     return done();
   }
-  bool LoggedIn() { return PumpUntil([] { return Api() && Api()->IsLoggedIn(); }); }
-  bool QueueEmpty() { return PumpUntil([] { return Api()->Queue().Size() == 0; }); }
+  bool LoggedIn() {
+    return PumpUntil([] { return Api() && Api()->IsLoggedIn(); });
+  }
+  bool QueueEmpty() {
+    return PumpUntil([] { return Api()->Queue().Size() == 0; });
+  }
 
   std::string LogText(LogLevel atLeast = LogLevel::Info) {
     std::lock_guard lock(logMutex_);

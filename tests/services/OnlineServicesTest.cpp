@@ -26,7 +26,9 @@ class OnlineServices : public OnlineFixture {
   }
   void AddGift(const std::string& code, const std::string& pack, int uses = 1) {
     std::ofstream(dir.path() / "pack.json") << pack;
-    ASSERT_EQ(server.Command({"giftcode", "add", code, (dir.path() / "pack.json").string(), "--uses", std::to_string(uses)}), 0);
+    ASSERT_EQ(
+        server.Command({"giftcode", "add", code, (dir.path() / "pack.json").string(), "--uses", std::to_string(uses)}),
+        0);
   }
   struct GiftAnswer {
     bool done = false, success = false;
@@ -36,7 +38,13 @@ class OnlineServices : public OnlineFixture {
   std::shared_ptr<GiftAnswer> Redeem(const std::string& code) {
     auto a = std::make_shared<GiftAnswer>();
     Api()->RedeemGiftCode(
-        code, [a](const GiftPack& p) { *a = {true, true, p, {}}; }, [a](const std::string& e) { *a = {true, false, {}, e}; });
+        code,
+        [a](const GiftPack& p) {
+          *a = {true, true, p, {}};
+        },
+        [a](const std::string& e) {
+          *a = {true, false, {}, e};
+        });
     return a;
   }
   bool Answered(const std::shared_ptr<GiftAnswer>& a) {
@@ -135,7 +143,8 @@ TEST_F(OnlineServices, AGiftAnswerThatIsNoUsableGiftIsAnError) {
     ASSERT_TRUE(Answered(a)) << body;
     EXPECT_FALSE(a->success) << body;
   }
-  proxy.Set(FaultProxy::Fault::Fixed, "/api/giftcode", R"({"code":0,"result":{"gift":{"coin":10,"items":[1000000],"amounts":[1]}}})");
+  proxy.Set(FaultProxy::Fault::Fixed, "/api/giftcode",
+            R"({"code":0,"result":{"gift":{"coin":10,"items":[1000000],"amounts":[1]}}})");
   auto good = Redeem("ANY");
   ASSERT_TRUE(Answered(good));
   EXPECT_TRUE(good->success);
@@ -210,9 +219,12 @@ INSTANTIATE_TEST_SUITE_P(Faults, ReportFaults,
                                            FaultProxy::Fault::Slow),
                          [](const auto& info) {
                            switch (info.param) {
-                             case FaultProxy::Fault::Status500: return "ServerError";
-                             case FaultProxy::Fault::CutShort: return "CutMidAnswer";
-                             default: return "SlowerThanTheTimeOut";
+                             case FaultProxy::Fault::Status500:
+                               return "ServerError";
+                             case FaultProxy::Fault::CutShort:
+                               return "CutMidAnswer";
+                             default:
+                               return "SlowerThanTheTimeOut";
                            }
                          });
 
@@ -282,7 +294,8 @@ class OtherDevice {
     auto r = c_.Post("/api/auth/login", R"({"deviceId":"other-device"})", "application/json");
     token_ = Json::parse(r->body)["accessToken"];
     c_.Post("/api/account/signin", Headers(),
-            Json{{"provider", "apple"}, {"subject", subject}, {"secret", secret}, {"nonce", ""}}.dump(), "application/json");
+            Json{{"provider", "apple"}, {"subject", subject}, {"secret", secret}, {"nonce", ""}}.dump(),
+            "application/json");
   }
   Json Read() { return Json::parse(c_.Get("/api/cloud/save", Headers())->body); }
   int Write(std::int64_t version, const Json& data) {
@@ -302,7 +315,8 @@ TEST_F(OnlineServices, TheCloudCopyFollowsTheSavesAndAStaleWriteNeverOverwritesA
   ASSERT_TRUE(PumpUntil([] { return DataController::TryInstance()->gameData.has_value(); }));
   const std::string secret = "alice-secret-0123456789";
   bool signedIn = false;
-  Cloud()->SignIn("apple", "alice", secret, "raw-nonce", [&](const std::string&) { signedIn = true; }, nullptr);
+  Cloud()->SignIn(
+      "apple", "alice", secret, "raw-nonce", [&](const std::string&) { signedIn = true; }, nullptr);
   ASSERT_TRUE(PumpUntil([&] { return signedIn; }));
   EXPECT_TRUE(AccountService::Current().IsLoggedIn());
 

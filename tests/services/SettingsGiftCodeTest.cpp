@@ -6,11 +6,11 @@
 #include "platform/RemoteConfig.h"
 #include "platform/Template.h"
 #include "platform/ui/InputField.h"
+#include "screens/rewards/RewardPanel.h"
 #include "screens/settings/GiftCodePanel.h"
 #include "screens/settings/SettingState.h"
 #include "services/FaultProxy.h"
 #include "services/OnlineFixture.h"
-#include "screens/rewards/RewardPanel.h"
 
 namespace hotel::test {
 namespace {
@@ -58,7 +58,9 @@ class GiftCodeScreen : public OnlineFixture {
     for (RewardPanel* p : panels) p->ClaimReward();
   }
   static bool Active(const Ref<GameObject>& o) { return o && o->activeInHierarchy(); }
-  std::string Shown(const Ref<GiftCodePanel>& panel) { return panel->failMessage ? panel->failMessage->text : "<none>"; }
+  std::string Shown(const Ref<GiftCodePanel>& panel) {
+    return panel->failMessage ? panel->failMessage->text : "<none>";
+  }
 };
 
 TEST_F(GiftCodeScreen, AGoodCodeGrantsItsBundleOnceAndTheServersRefusalIsShown) {
@@ -158,8 +160,8 @@ TEST_F(GiftCodeScreen, BeforeTheLoginOrWithoutACodeNothingIsSentAndThePanelSaysW
 // assets/build_version ("1.0.0b1").
 TEST_F(GiftCodeScreen, ANewerVersionIsAnnouncedOnlyWhenTheRemoteNumberIsHigher) {
   PointAt(server.Url());
-  const std::pair<const char*, bool> cases[] = {
-      {"1.0.1", true}, {"1.1.0b3", true}, {"1.0.0", false}, {"0.9.99", false}, {"not a version", false}, {"", false}};
+  const std::pair<const char*, bool> cases[] = {{"1.0.1", true},   {"1.1.0b3", true},        {"1.0.0", false},
+                                                {"0.9.99", false}, {"not a version", false}, {"", false}};
   for (const auto& [remote, newer] : cases) {
     ASSERT_EQ(server.Command({"config", "set", "build_version", remote}), 0);
     StartGame(true);

@@ -25,11 +25,12 @@ struct ItemTemplates {
     for (int i : ingredients) ing.push_back(i);
     const Json base = {{"foodId", id}, {"ingredientIds", ing}};
     foods.push_back(library->Add(
-        "Food" + name, Json{{"name", "Food" + name},
-                            {"components", Json::array({Json{{"type", "Food"}, {"foodBase", base}, {"isThrowable", throwable}}})}}));
+        "Food" + name,
+        Json{{"name", "Food" + name},
+             {"components", Json::array({Json{{"type", "Food"}, {"foodBase", base}, {"isThrowable", throwable}}})}}));
     products.push_back(library->Add(
-        "Product" + name,
-        Json{{"name", "Product" + name}, {"components", Json::array({Json{{"type", "HotelProduct"}, {"foodBase", base}}})}}));
+        "Product" + name, Json{{"name", "Product" + name},
+                               {"components", Json::array({Json{{"type", "HotelProduct"}, {"foodBase", base}}})}}));
   }
 
   // The factories, each set up with the templates added so far before it wakes.

@@ -66,7 +66,10 @@ class World {
   };
 
   // In memory: no files, the real wall clock.
-  World() : engine_(std::make_unique<Engine>(EngineOptions{})), engine(*engine_), scene(&engine.Scenes().CreateScene("Test")) {}
+  World()
+      : engine_(std::make_unique<Engine>(EngineOptions{})),
+        engine(*engine_),
+        scene(&engine.Scenes().CreateScene("Test")) {}
   // On files, with these tables.
   explicit World(const FixtureTables& tables) : World(tables, Options{}) {}
   World(const FixtureTables& tables, Options options)

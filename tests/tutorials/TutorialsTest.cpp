@@ -42,7 +42,9 @@ constexpr int kSceneTutorial11 = 800101;
 
 class Tutorials : public ::testing::Test {
  protected:
-  Tutorials() { sink = Log::SetSink([](LogLevel, std::string_view) {}); }
+  Tutorials() {
+    sink = Log::SetSink([](LogLevel, std::string_view) {});
+  }
   ~Tutorials() override {
     runner.reset();
     Log::SetSink(sink);
@@ -105,10 +107,9 @@ TEST_F(Tutorials, TheFirstLevelWalksThroughOneGuestsStayAndIsNeverShownAgain) {
     runner->Frame();
     if (const std::string s = StepName(); !s.empty() && s != seen.back()) seen.push_back(s);
   }
-  const std::vector<std::string> expected = {"TutWelcome",  "TutCheckIn",      "TutRoom",     "TutWaitOrder",
-                                             "TutWater",    "TutServe",        "TutPatience", "TutWaitCheckOut",
-                                             "TutCheckOut", "TutWaitDirty",    "TutLinen",    "TutClean",
-                                             "TutGoal"};
+  const std::vector<std::string> expected = {
+      "TutWelcome",      "TutCheckIn",  "TutRoom",      "TutWaitOrder", "TutWater", "TutServe", "TutPatience",
+      "TutWaitCheckOut", "TutCheckOut", "TutWaitDirty", "TutLinen",     "TutClean", "TutGoal"};
   // The wait for the guest may pass within a frame; every other step is seen in order.
   std::vector<std::string> shown;
   for (const auto& s : seen)
@@ -157,7 +158,8 @@ TEST_F(Tutorials, EventsFireOnTheirOwnTestOnceAndStaySavedAcrossARestart) {
       {"another order", kebab, Message(PellMessageType::OnCustomerOrder, {std::vector<int>{1100}}), false},
       {"a payload of another kind", kebab, Message(PellMessageType::OnCustomerOrder, {std::string("1110")}), false},
       {"no payload", kebab, Message(PellMessageType::OnCustomerOrder), false},
-      {"the kebab among the orders", kebab, Message(PellMessageType::OnCustomerOrder, {std::vector<int>{1100, 1110}}), true},
+      {"the kebab among the orders", kebab, Message(PellMessageType::OnCustomerOrder, {std::vector<int>{1100, 1110}}),
+       true},
       {"the kebab again", kebab, Message(PellMessageType::OnCustomerOrder, {std::vector<int>{1110}}), false},
       {"conditions without 0", condition0, Message(PellMessageType::OnGameStart, {std::vector<int>{1, 2}}), false},
       {"conditions with 0", condition0, Message(PellMessageType::OnGameStart, {std::vector<int>{2, 0}}), true},
@@ -195,7 +197,8 @@ TEST(TutorialEventList, RefusesBadEntriesAndIdsOutsideItsBand) {
       {"type": "GamePlaySceneTutorial", "id": 800101, "messageType": "OnNothing"},
       {"type": "Unknown", "id": 800999},
       {"id": 800998},
-      "text"]})", &errors);
+      "text"]})",
+                                               &errors);
   // A field of the wrong kind keeps its default, as everywhere in the tables.
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0]->id, 800201);
@@ -278,7 +281,9 @@ TEST_F(PassiveHint, PicksTheHighestPriorityHint) {
   };
   const std::vector<Case> cases = {
       {"a free room for the waiting guest", {RoomState::Idle, RoomState::Occupied}, "check_in", ""},
-      {"every room taken, one dirty, no linen in hand", {RoomState::Occupied, RoomState::Dirt}, "room_dirty",
+      {"every room taken, one dirty, no linen in hand",
+       {RoomState::Occupied, RoomState::Dirt},
+       "room_dirty",
        "LinenCupboard"},
       {"dirty rooms and a free one", {RoomState::Idle, RoomState::Dirt}, "check_in", ""},
   };
@@ -390,7 +395,8 @@ TEST_F(Tutorials, UpgradeKeysAreDistinctAndOldSavesStillRead) {
   for (const HotelData& h : hotels->hotelsData) {
     keys.push_back(tutorial_keys::HotelMap(h.id));
     std::set<std::pair<int, int>> upgrades;
-    for (const auto& r : HotelDataController::ParseRecommends(h.upgradeRecommends)) upgrades.insert({r.itemId, r.itemLevel});
+    for (const auto& r : HotelDataController::ParseRecommends(h.upgradeRecommends))
+      upgrades.insert({r.itemId, r.itemLevel});
     for (const auto& [item, level] : upgrades) keys.push_back(tutorial_keys::Upgrade(item, level));
     for (const auto& m : h.machines) keys.push_back(tutorial_keys::MachineIntro(m.id));
   }

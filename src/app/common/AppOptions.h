@@ -19,24 +19,24 @@ struct AppOptions {
   std::filesystem::path assets;  // empty: the source tree's
   std::filesystem::path data;    // empty: the game's default folder; the simulator writes nothing
   std::uint64_t seed = 1;
-  std::string bot;               // empty: a person (window) or the script (simulator) plays
-  std::filesystem::path script;  // taps to play
+  std::string bot;                  // empty: a person (window) or the script (simulator) plays
+  std::filesystem::path script;     // taps to play
   std::vector<std::string> boosts;  // picked on the play panel before the level
-  int saveGeneration = 0;        // which save of the history to start from; 0 the newest
+  int saveGeneration = 0;           // which save of the history to start from; 0 the newest
   // Window only.
-  double screenshotAfter = 0;    // seconds of real time, with screenshotFile
+  double screenshotAfter = 0;  // seconds of real time, with screenshotFile
   std::filesystem::path screenshotFile;
-  double quitAfter = 0;          // seconds of real time; 0: until closed
+  double quitAfter = 0;  // seconds of real time; 0: until closed
   bool profile = false;
-  int windowWidth = 1280;        // the window's first size
+  int windowWidth = 1280;  // the window's first size
   int windowHeight = 720;
-  int fromNotification = 0;      // the local notification that opened the game; 0: none
+  int fromNotification = 0;  // the local notification that opened the game; 0: none
   // Simulator only.
   int fps = 60;
   std::filesystem::path trace;
   int runs = 1;
   bool campaign = false;
-  double days = 30;              // the campaign's limit in virtual days
+  double days = 30;  // the campaign's limit in virtual days
   bool help = false;
 };
 

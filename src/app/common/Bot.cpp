@@ -223,8 +223,8 @@ struct Task {
 struct Need {
   MachineBase* place;
   int item;
-  float urgency;  // seconds left, smaller first
-  int takes = 0;  // what the tap puts into a hand
+  float urgency;          // seconds left, smaller first
+  int takes = 0;          // what the tap puts into a hand
   bool freeHand = false;  // the tap needs a free hand
 };
 
@@ -273,9 +273,7 @@ class PlanningBot : public Player {
     planned_.erase(planned_.begin(), planned_.begin() + static_cast<std::ptrdiff_t>(done));
   }
 
-  static bool LabelShown(const MachineBase* m) {
-    return m && m->indexTag && m->indexTag->gameObject().activeSelf();
-  }
+  static bool LabelShown(const MachineBase* m) { return m && m->indexTag && m->indexTag->gameObject().activeSelf(); }
 
   static bool Tap(LevelRunner& runner, MachineBase* m) {
     return m && SelectionInput::Of(runner.engine())->SelectObject(&m->gameObject());
@@ -336,7 +334,8 @@ class PlanningBot : public Player {
   }
 
   int PlannedCount(const MachineBase* m) const {
-    return static_cast<int>(std::count_if(planned_.begin(), planned_.end(), [&](const Task& t) { return t.place.Get() == m; }));
+    return static_cast<int>(
+        std::count_if(planned_.begin(), planned_.end(), [&](const Task& t) { return t.place.Get() == m; }));
   }
 
   int FreeSlots() const { return maxQueued_ - static_cast<int>(planned_.size()); }
@@ -360,7 +359,8 @@ class PlanningBot : public Player {
       if (m->itemId == item && m->StockCount() > PlannedCount(m)) return Queue(runner, v, m, item, 0);
     for (auto* c : v.counters) {
       auto* source = dynamic_cast<StockMachine*>(c->productionMachine.Get());
-      if (source && source->itemId == item && source->StockCount() > PlannedCount(c)) return Queue(runner, v, c, item, 0);
+      if (source && source->itemId == item && source->StockCount() > PlannedCount(c))
+        return Queue(runner, v, c, item, 0);
     }
     for (auto* s : v.shelves)
       if (s->freshItemId == item && HoldsPot(s, item) && !Planned(s)) return Queue(runner, v, s, item, 0);
@@ -389,7 +389,8 @@ class PlanningBot : public Player {
       if (m->itemId == item && !m->IsStockFull() && !Planned(m)) return Queue(runner, v, m, 0, 0);
     // Two dirty rooms: both cleaning items in one visit.
     for (auto* m : v.linens)
-      if (m->itemId == item && PlannedCount(m) < std::min(2, DirtyRoomsLeft(v, item))) return Queue(runner, v, m, item, 0);
+      if (m->itemId == item && PlannedCount(m) < std::min(2, DirtyRoomsLeft(v, item)))
+        return Queue(runner, v, m, item, 0);
     // A wilted pot, for a machine that repots it.
     for (auto* p : v.windowPots)
       if (p->rottenItemId == item && p->HoldsRotten() && !Planned(p)) return Queue(runner, v, p, item, 0);
@@ -429,7 +430,8 @@ class PlanningBot : public Player {
       float urgency = std::numeric_limits<float>::max();
       for (const auto& w : s->waitingCustomers)
         if (const CustomerController* c = w.Get()) urgency = std::min(urgency, PatienceLeft(c, 32));
-      const bool lined = std::any_of(s->queueCustomers.begin(), s->queueCustomers.end(), [](auto& r) { return r.Get(); });
+      const bool lined =
+          std::any_of(s->queueCustomers.begin(), s->queueCustomers.end(), [](auto& r) { return r.Get(); });
       SouvenirRefillMachine* station = s->refiller.Get();
       const bool refillPlanned = station && Planned(station);
       if (s->itemLeft > 0 || refillPlanned) {

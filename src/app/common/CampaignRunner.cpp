@@ -8,7 +8,6 @@
 
 #include "app/common/Bot.h"
 #include "app/common/CampaignUpgrades.h"
-#include "screens/rewards/DailyRewardController.h"
 #include "app/common/LevelDriver.h"
 #include "app/common/LevelRunner.h"
 #include "core/GameController.h"
@@ -24,6 +23,7 @@
 #include "platform/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScreenStateMachine.h"
+#include "screens/rewards/DailyRewardController.h"
 
 namespace hotel::app {
 namespace {
@@ -42,9 +42,12 @@ constexpr double kStuckSeconds = 3 * 3600;
 
 bool BoostByName(const std::string& name, BoostType* out) {
   if (name == "MoveSpeed") *out = BoostType::MoveSpeed;
-  else if (name == "WorkSpeed") *out = BoostType::WorkSpeed;
-  else if (name == "DoubleCoin") *out = BoostType::DoubleCoin;
-  else return false;
+  else if (name == "WorkSpeed")
+    *out = BoostType::WorkSpeed;
+  else if (name == "DoubleCoin")
+    *out = BoostType::DoubleCoin;
+  else
+    return false;
   return true;
 }
 
@@ -80,7 +83,8 @@ Button* FindPopupButton(Scene& menu) {
   GameObject* layer = menu.Find("PopupCanvas/Popups");
   if (!layer || !layer->activeInHierarchy()) return nullptr;
   for (auto& popup : layer->children())
-    if (Button* b = FindButton(popup.get(), {"ClaimButton", "CollectButton", "ContinueButton", "OkButton", "CloseButton"}))
+    if (Button* b =
+            FindButton(popup.get(), {"ClaimButton", "CollectButton", "ContinueButton", "OkButton", "CloseButton"}))
       return b;
   return nullptr;
 }
@@ -160,7 +164,8 @@ bool OpenLevelThroughPlayPanel(LevelRunner& runner, std::string* error) {
   auto* hotels = HotelDataController::TryInstance();
   const LevelData* level = levels->GetLevelData(o.chapter, o.level);
   const HotelData* hotel = hotels->GetHotelDataById(o.chapter);
-  if (!level || !hotel) return fail("no level " + std::to_string(o.chapter) + "_" + std::to_string(o.level) + " in the tables");
+  if (!level || !hotel)
+    return fail("no level " + std::to_string(o.chapter) + "_" + std::to_string(o.level) + " in the tables");
   const std::string levelScene = hotel->sceneName + level->suffix;
   SceneController* flow = SceneController::Instance();
   Engine& engine = runner.engine();
@@ -176,7 +181,8 @@ bool OpenLevelThroughPlayPanel(LevelRunner& runner, std::string* error) {
     for (const auto& name : o.boosts) {
       BoostType type{};
       BoostByName(name, &type);
-      if (!boostTable->IsBoostUnlocked(type)) return fail(name + " is locked: " + boostTable->GetBoostUnlockMessage(type));
+      if (!boostTable->IsBoostUnlocked(type))
+        return fail(name + " is locked: " + boostTable->GetBoostUnlockMessage(type));
     }
   levels->currentLevel = *level;
   if (!flow->OpenNow(SceneController::kMenuScene)) {
@@ -277,7 +283,8 @@ bool RunCampaign(const SimOptions& options, std::ostream& out, std::string* erro
         if (reported.Get() == s && now() - lastPress >= 1) {
           lastPress = now();
           if (runner.Showing("WinState")) runner.PressButton("LevelCanvas/MainStates/WinState/Panel/ContinueButton");
-          else if (runner.Showing("LoseState")) runner.PressButton("LevelCanvas/MainStates/LoseState/Panel/QuitButton");
+          else if (runner.Showing("LoseState"))
+            runner.PressButton("LevelCanvas/MainStates/LoseState/Panel/QuitButton");
         }
         continue;
       }
@@ -331,7 +338,8 @@ bool RunCampaign(const SimOptions& options, std::ostream& out, std::string* erro
       const int hotel = NextHotel();
       const std::string name = "Hotel" + std::to_string(hotel);
       if (Button* b = hotel > 0 ? FindButton(state, {name.c_str()}) : nullptr) b->Press();
-      else if (Button* close = FindButton(state, {"CloseButton"})) close->Press();
+      else if (Button* close = FindButton(state, {"CloseButton"}))
+        close->Press();
       continue;
     }
     if (state) {

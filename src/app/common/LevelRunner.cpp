@@ -5,19 +5,18 @@
 
 #include "app/common/LevelDriver.h"
 #include "content/SceneLoader.h"
-#include "services/RemoteConfigController.h"
-#include "core/SceneController.h"
 #include "core/GameController.h"
 #include "core/MessageManager.h"
+#include "core/SceneController.h"
 #include "data/DataController.h"
 #include "data/HotelDataController.h"
 #include "data/LevelDataController.h"
 #include "data/LevelRules.h"
 #include "gameplay/CustomerFactory.h"
 #include "machines/MachineBase.h"
+#include "platform/DataFolderLock.h"
 #include "platform/DateTime.h"
 #include "platform/Engine.h"
-#include "platform/DataFolderLock.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
 #include "platform/Template.h"
@@ -27,6 +26,7 @@
 #include "platform/selection/SelectionInput.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScreenStateMachine.h"
+#include "services/RemoteConfigController.h"
 
 namespace hotel::app {
 namespace {
@@ -103,9 +103,9 @@ bool LevelRunner::StartEngine(std::string* error) {
     // The simulator plays offline unless the environment names a server: answers that
     // arrive on the machine's own time would make two runs of one seed differ.
     BuildSettings s = Settings::Current();
-    for (auto [env, url] : {std::pair{"HOTEL_API_BASE_URL", &s.apiBaseUrl},
-                            std::pair{"HOTEL_API_TEST_BASE_URL", &s.apiTestBaseUrl},
-                            std::pair{"HOTEL_BACKEND_BASE_URL", &s.backendBaseUrl}})
+    for (auto [env, url] :
+         {std::pair{"HOTEL_API_BASE_URL", &s.apiBaseUrl}, std::pair{"HOTEL_API_TEST_BASE_URL", &s.apiTestBaseUrl},
+          std::pair{"HOTEL_BACKEND_BASE_URL", &s.backendBaseUrl}})
       if (!std::getenv(env)) url->clear();
     Settings::Override(s);
     offline_ = true;
@@ -158,13 +158,15 @@ bool LevelRunner::Setup(std::string* error) {
   auto* hotels = HotelDataController::TryInstance();
   const LevelData* level = levels->GetLevelData(options_.chapter, options_.level);
   if (!level)
-    return fail("no level " + std::to_string(options_.chapter) + "_" + std::to_string(options_.level) + " in the tables");
+    return fail("no level " + std::to_string(options_.chapter) + "_" + std::to_string(options_.level) +
+                " in the tables");
   const HotelData* hotel = hotels->GetHotelDataById(options_.chapter);
   if (!hotel) return fail("no hotel " + std::to_string(options_.chapter) + " in the tables");
   levels->currentLevel = *level;
   const std::string sceneName = hotel->sceneName + level->suffix;
   sceneName_ = sceneName;
-  if (!SceneController::Instance()->OpenNow(sceneName)) return fail("the level scene '" + sceneName + "' could not be built");
+  if (!SceneController::Instance()->OpenNow(sceneName))
+    return fail("the level scene '" + sceneName + "' could not be built");
   Frame();
   if (!session()) return fail("the level scene '" + sceneName + "' has no session controller");
   return true;
@@ -187,8 +189,9 @@ void LevelRunner::Frame() {
 void LevelRunner::TraceCounters() {
   auto* s = session();
   if (!s) return;
-  nlohmann::ordered_json c{{"coinGain", s->coinGain},     {"likeGain", s->likeGain},       {"happyGain", s->happyGain},
-                           {"servedGain", s->servedGain}, {"guestOut", s->guestOut},       {"throwCount", s->throwCount},
+  nlohmann::ordered_json c{{"coinGain", s->coinGain},         {"likeGain", s->likeGain},
+                           {"happyGain", s->happyGain},       {"servedGain", s->servedGain},
+                           {"guestOut", s->guestOut},         {"throwCount", s->throwCount},
                            {"noServeCount", s->noServeCount}, {"retryCount", s->retryCount}};
   std::string now = c.dump();
   if (now == lastCounters_) return;
@@ -225,7 +228,8 @@ LevelResult LevelRunner::Result() const {
     r.level = std::to_string(options_.chapter) + "_" + std::to_string(options_.level);
   r.seed = options_.seed;
   if (!s) return r;
-  r.gameTime = measuredGameTime_ >= 0 ? measuredGameTime_ : std::min<double>(s->TotalTime(), s->TotalTime() - s->RemainTime());
+  r.gameTime =
+      measuredGameTime_ >= 0 ? measuredGameTime_ : std::min<double>(s->TotalTime(), s->TotalTime() - s->RemainTime());
   r.finished = s->phase() == GameController::Phase::Over;
   r.won = r.finished && s->won();
   r.coinGain = s->coinGain;
@@ -308,7 +312,8 @@ void LevelRunner::ContinueWithGems() {
   if (s->subStateMachine && PressButton(std::string(kSecondChancePanel) + "GemButton")) return;
   // Without screens: what the gem button does.
   if (s->LimitReach()) s->AddCustomerAndTime(level_rules::kGemContinueGuests, level_rules::kGemContinueSeconds);
-  else s->SecondChance();
+  else
+    s->SecondChance();
 }
 
 }  // namespace hotel::app

@@ -78,8 +78,10 @@ std::vector<std::string> StaleBakedMeshes(const fs::path& assets, const std::vec
   for (const BakedMesh& b : plan) {
     wanted.insert(b.fileName);
     std::vector<unsigned char> data;
-    if (!NavMeshBake::Read(folder / b.fileName, b.input, &data)) stale.push_back(b.fileName + " is missing or unreadable");
-    else if (data != b.data) stale.push_back(b.fileName + " holds another mesh than a build makes now");
+    if (!NavMeshBake::Read(folder / b.fileName, b.input, &data))
+      stale.push_back(b.fileName + " is missing or unreadable");
+    else if (data != b.data)
+      stale.push_back(b.fileName + " holds another mesh than a build makes now");
   }
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(folder, ec))

@@ -7,10 +7,10 @@ namespace hotel::app {
 
 // One navigation mesh file the shipped scenes need.
 struct BakedMesh {
-  std::string fileName;               // under the assets' navmesh folder
-  std::vector<std::string> scenes;    // the scenes whose surface it serves
-  std::vector<unsigned char> input;   // the outlines and settings it is built from
-  std::vector<unsigned char> data;    // the built mesh
+  std::string fileName;              // under the assets' navmesh folder
+  std::vector<std::string> scenes;   // the scenes whose surface it serves
+  std::vector<unsigned char> input;  // the outlines and settings it is built from
+  std::vector<unsigned char> data;   // the built mesh
 };
 
 // Builds the mesh of every navigation surface of every scene under `assets` (scene

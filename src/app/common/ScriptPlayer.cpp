@@ -25,10 +25,11 @@ void ScriptPlayer::OnFrame(LevelRunner& runner) {
                                                             : runner.FindNamed(std::get<std::string>(a.tap)) != nullptr;
       if (!known)
         unknown_.push_back(std::holds_alternative<int>(a.tap) ? std::to_string(std::get<int>(a.tap))
-                                                               : "'" + std::get<std::string>(a.tap) + "'");
-      Log::Warning("script: nothing to tap for " +
-                   (std::holds_alternative<int>(a.tap) ? std::to_string(std::get<int>(a.tap)) : std::get<std::string>(a.tap)) +
-                   " at " + std::to_string(a.at));
+                                                              : "'" + std::get<std::string>(a.tap) + "'");
+      Log::Warning(
+          "script: nothing to tap for " +
+          (std::holds_alternative<int>(a.tap) ? std::to_string(std::get<int>(a.tap)) : std::get<std::string>(a.tap)) +
+          " at " + std::to_string(a.at));
     }
   }
 }
@@ -40,8 +41,10 @@ bool ScriptPlayer::AnswerSecondChance(LevelRunner& runner) {
   const std::string press = it->press;
   presses_.erase(it);
   if (press == "decline") runner.DeclineSecondChance();
-  else if (press == "continue") runner.ContinueWithGems();
-  else if (!runner.PressButton(press)) Log::Warning("script: no button '" + press + "' to press");
+  else if (press == "continue")
+    runner.ContinueWithGems();
+  else if (!runner.PressButton(press))
+    Log::Warning("script: no button '" + press + "' to press");
   return true;
 }
 

@@ -44,8 +44,7 @@ std::optional<std::vector<ScriptAction>> ParseScript(const std::string& text, st
       if (!e.contains("press") || !e["press"].is_string() || e["press"].get<std::string>().empty())
         return fail(where + "\"press\" must name a button");
       a.onScreen = e["onScreen"].get<std::string>();
-      if (std::find(std::begin(kScriptScreens), std::end(kScriptScreens), a.onScreen) == std::end(kScriptScreens))
-      {
+      if (std::find(std::begin(kScriptScreens), std::end(kScriptScreens), a.onScreen) == std::end(kScriptScreens)) {
         std::string known;
         for (const char* n : kScriptScreens) known += (known.empty() ? "" : ", ") + std::string(n);
         return fail(where + "no screen '" + a.onScreen + "' to answer (the screens are: " + known + ")");
@@ -60,7 +59,8 @@ std::optional<std::vector<ScriptAction>> ParseScript(const std::string& text, st
       if (!e.contains("at") || !e["at"].is_number()) return fail(where + "\"at\" must be a number of seconds");
       a.at = e["at"].get<double>();
       if (!std::isfinite(a.at) || a.at < 0) return fail(where + "\"at\" must be 0 or more");
-      if (!e.contains("tap")) return fail(where + "needs \"tap\" (an item id or an object name) or \"onScreen\"/\"press\"");
+      if (!e.contains("tap"))
+        return fail(where + "needs \"tap\" (an item id or an object name) or \"onScreen\"/\"press\"");
       const auto& t = e["tap"];
       if (t.is_number_integer() && t.get<long long>() > 0 && t.get<long long>() <= std::numeric_limits<int>::max())
         a.tap = static_cast<int>(t.get<long long>());
@@ -72,7 +72,8 @@ std::optional<std::vector<ScriptAction>> ParseScript(const std::string& text, st
     actions.push_back(std::move(a));
   }
   // Taps first, in time order; then the presses in their written order.
-  auto presses = std::stable_partition(actions.begin(), actions.end(), [](const ScriptAction& a) { return !a.isPress(); });
+  auto presses =
+      std::stable_partition(actions.begin(), actions.end(), [](const ScriptAction& a) { return !a.isPress(); });
   std::stable_sort(actions.begin(), presses, [](const ScriptAction& x, const ScriptAction& y) { return x.at < y.at; });
   return actions;
 }

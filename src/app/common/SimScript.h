@@ -12,18 +12,30 @@ namespace hotel::app {
 // item id, or on an object by name), or a button press when a screen (or a scene)
 // shows, from a session time on when `at` is given.
 struct ScriptAction {
-  double at = 0;                      // session game time
+  double at = 0;                       // session game time
   std::variant<int, std::string> tap;  // item id or object name
-  std::string onScreen;               // presses: the screen state's name
-  std::string press;                  // the button's path
+  std::string onScreen;                // presses: the screen state's name
+  std::string press;                   // the button's path
   bool isPress() const { return !onScreen.empty(); }
 };
 
 // The screens a script can answer by name.
 inline constexpr const char* kScriptScreens[] = {
-    "Splash", "Menu", "TargetState", "PlayState", "PauseState", "QuitState", "ViolateState",
-    "SecondChanceState", "AdsSecondChanceState", "WinState", "LoseState", "PlayPanelState",
-    "RefillEnergyState", "UpgradePanelState", "SettingState",
+    "Splash",
+    "Menu",
+    "TargetState",
+    "PlayState",
+    "PauseState",
+    "QuitState",
+    "ViolateState",
+    "SecondChanceState",
+    "AdsSecondChanceState",
+    "WinState",
+    "LoseState",
+    "PlayPanelState",
+    "RefillEnergyState",
+    "UpgradePanelState",
+    "SettingState",
     "EventState",
     "EventEndState",
     "EventNoticeState",
@@ -33,8 +45,21 @@ inline constexpr const char* kScriptScreens[] = {
     "EventNoticeState",
     "EventTutorialState",
     // The tutorial steps a script can answer.
-    "TutWelcome", "TutCheckIn", "TutRoom", "TutWater", "TutServe", "TutCheckOut", "TutLinen", "TutClean",
-    "TutDirtyStart", "TutDirtyRoom", "TutOrder", "TutHands", "TutCondition", "TutBoost", "TutFreeBoost",
+    "TutWelcome",
+    "TutCheckIn",
+    "TutRoom",
+    "TutWater",
+    "TutServe",
+    "TutCheckOut",
+    "TutLinen",
+    "TutClean",
+    "TutDirtyStart",
+    "TutDirtyRoom",
+    "TutOrder",
+    "TutHands",
+    "TutCondition",
+    "TutBoost",
+    "TutFreeBoost",
     "TutSecondChance",
 };
 // The most actions a script holds.

@@ -54,7 +54,8 @@ void CloseUnansweredTutorial(LevelRunner& runner, const Player& player) {
   if (now - since < kUnansweredSeconds) return;
   seen.Reset();
   if (auto* step = dynamic_cast<TutorialStep*>(waiting)) step->AnswerTap();
-  else if (auto* card = dynamic_cast<MachineIntroCard*>(waiting)) card->OnClickClose();
+  else if (auto* card = dynamic_cast<MachineIntroCard*>(waiting))
+    card->OnClickClose();
 }
 
 }  // namespace hotel::app

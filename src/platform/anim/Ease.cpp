@@ -7,9 +7,9 @@ namespace hotel {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr float kBack = 1.70158f;          // about 10% overshoot
+constexpr float kBack = 1.70158f;  // about 10% overshoot
 constexpr float kBackInOut = kBack * 1.525f;
-constexpr float kElastic = 2 * kPi / 3;     // period 0.3
+constexpr float kElastic = 2 * kPi / 3;  // period 0.3
 constexpr float kElasticInOut = 2 * kPi / 4.5f;
 
 float OutBounce(float t) {
@@ -34,10 +34,10 @@ float InOut(float t, F in) {
 }
 
 constexpr std::array<std::string_view, kEaseCount> kNames = {
-    "Linear",    "InSine",    "OutSine",    "InOutSine",    "InQuad",    "OutQuad",    "InOutQuad",   "InCubic",
-    "OutCubic",  "InOutCubic", "InQuart",   "OutQuart",     "InOutQuart", "InQuint",   "OutQuint",    "InOutQuint",
-    "InExpo",    "OutExpo",   "InOutExpo",  "InCirc",       "OutCirc",   "InOutCirc",  "InBack",      "OutBack",
-    "InOutBack", "InElastic", "OutElastic", "InOutElastic", "InBounce",  "OutBounce",  "InOutBounce"};
+    "Linear",    "InSine",     "OutSine",    "InOutSine",    "InQuad",     "OutQuad",   "InOutQuad",  "InCubic",
+    "OutCubic",  "InOutCubic", "InQuart",    "OutQuart",     "InOutQuart", "InQuint",   "OutQuint",   "InOutQuint",
+    "InExpo",    "OutExpo",    "InOutExpo",  "InCirc",       "OutCirc",    "InOutCirc", "InBack",     "OutBack",
+    "InOutBack", "InElastic",  "OutElastic", "InOutElastic", "InBounce",   "OutBounce", "InOutBounce"};
 
 }  // namespace
 
@@ -45,42 +45,71 @@ float EaseValue(Ease ease, float t) {
   if (!(t > 0)) return 0;  // also NaN
   if (t >= 1) return 1;
   switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InSine: return 1 - std::cos(t * kPi / 2);
-    case Ease::OutSine: return std::sin(t * kPi / 2);
-    case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
-    case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
-    case Ease::InOutQuad: return InOut(t, [](float x) { return x * x; });
-    case Ease::InCubic: return t * t * t;
-    case Ease::OutCubic: return 1 - std::pow(1 - t, 3.f);
-    case Ease::InOutCubic: return InOut(t, [](float x) { return x * x * x; });
-    case Ease::InQuart: return t * t * t * t;
-    case Ease::OutQuart: return 1 - std::pow(1 - t, 4.f);
-    case Ease::InOutQuart: return InOut(t, [](float x) { return x * x * x * x; });
-    case Ease::InQuint: return t * t * t * t * t;
-    case Ease::OutQuint: return 1 - std::pow(1 - t, 5.f);
-    case Ease::InOutQuint: return InOut(t, [](float x) { return x * x * x * x * x; });
-    case Ease::InExpo: return std::pow(2.f, 10 * t - 10);
-    case Ease::OutExpo: return 1 - std::pow(2.f, -10 * t);
-    case Ease::InOutExpo: return InOut(t, [](float x) { return std::pow(2.f, 10 * x - 10); });
-    case Ease::InCirc: return 1 - std::sqrt(1 - t * t);
-    case Ease::OutCirc: return std::sqrt(1 - (t - 1) * (t - 1));
-    case Ease::InOutCirc: return InOut(t, [](float x) { return 1 - std::sqrt(1 - x * x); });
-    case Ease::InBack: return (kBack + 1) * t * t * t - kBack * t * t;
+    case Ease::Linear:
+      return t;
+    case Ease::InSine:
+      return 1 - std::cos(t * kPi / 2);
+    case Ease::OutSine:
+      return std::sin(t * kPi / 2);
+    case Ease::InOutSine:
+      return -(std::cos(kPi * t) - 1) / 2;
+    case Ease::InQuad:
+      return t * t;
+    case Ease::OutQuad:
+      return 1 - (1 - t) * (1 - t);
+    case Ease::InOutQuad:
+      return InOut(t, [](float x) { return x * x; });
+    case Ease::InCubic:
+      return t * t * t;
+    case Ease::OutCubic:
+      return 1 - std::pow(1 - t, 3.f);
+    case Ease::InOutCubic:
+      return InOut(t, [](float x) { return x * x * x; });
+    case Ease::InQuart:
+      return t * t * t * t;
+    case Ease::OutQuart:
+      return 1 - std::pow(1 - t, 4.f);
+    case Ease::InOutQuart:
+      return InOut(t, [](float x) { return x * x * x * x; });
+    case Ease::InQuint:
+      return t * t * t * t * t;
+    case Ease::OutQuint:
+      return 1 - std::pow(1 - t, 5.f);
+    case Ease::InOutQuint:
+      return InOut(t, [](float x) { return x * x * x * x * x; });
+    case Ease::InExpo:
+      return std::pow(2.f, 10 * t - 10);
+    case Ease::OutExpo:
+      return 1 - std::pow(2.f, -10 * t);
+    case Ease::InOutExpo:
+      return InOut(t, [](float x) { return std::pow(2.f, 10 * x - 10); });
+    case Ease::InCirc:
+      return 1 - std::sqrt(1 - t * t);
+    case Ease::OutCirc:
+      return std::sqrt(1 - (t - 1) * (t - 1));
+    case Ease::InOutCirc:
+      return InOut(t, [](float x) { return 1 - std::sqrt(1 - x * x); });
+    case Ease::InBack:
+      return (kBack + 1) * t * t * t - kBack * t * t;
     case Ease::OutBack: {
       const float u = t - 1;
       return 1 + (kBack + 1) * u * u * u + kBack * u * u;
     }
     case Ease::InOutBack:
       return InOut(t, [](float x) { return (kBackInOut + 1) * x * x * x - kBackInOut * x * x; });
-    case Ease::InElastic: return -std::pow(2.f, 10 * t - 10) * std::sin((t * 10 - 10.75f) * kElastic);
-    case Ease::OutElastic: return std::pow(2.f, -10 * t) * std::sin((t * 10 - 0.75f) * kElastic) + 1;
+    case Ease::InElastic:
+      return -std::pow(2.f, 10 * t - 10) * std::sin((t * 10 - 10.75f) * kElastic);
+    case Ease::OutElastic:
+      return std::pow(2.f, -10 * t) * std::sin((t * 10 - 0.75f) * kElastic) + 1;
     case Ease::InOutElastic:
-      return InOut(t, [](float x) { return -std::pow(2.f, 10 * x - 10) * std::sin((x * 10 - 11.125f) * kElasticInOut); });
-    case Ease::InBounce: return 1 - OutBounce(1 - t);
-    case Ease::OutBounce: return OutBounce(t);
-    case Ease::InOutBounce: return InOut(t, [](float x) { return 1 - OutBounce(1 - x); });
+      return InOut(t,
+                   [](float x) { return -std::pow(2.f, 10 * x - 10) * std::sin((x * 10 - 11.125f) * kElasticInOut); });
+    case Ease::InBounce:
+      return 1 - OutBounce(1 - t);
+    case Ease::OutBounce:
+      return OutBounce(t);
+    case Ease::InOutBounce:
+      return InOut(t, [](float x) { return 1 - OutBounce(1 - x); });
   }
   return t;  // a number outside the enumeration (damaged data): linear
 }

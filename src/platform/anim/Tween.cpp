@@ -30,8 +30,8 @@ struct TweenRecord {
   bool started = false;
   bool dead = false;
   std::int64_t createdFrame = 0;
-  std::function<void()> begin;         // reads start values
-  std::function<void(float)> apply;    // eased fraction
+  std::function<void()> begin;       // reads start values
+  std::function<void(float)> apply;  // eased fraction
   std::function<void()> onComplete;
 
   bool TargetAlive() const { return !bound || target; }
@@ -90,44 +90,51 @@ Tween Property(Object* target, const GameObject* object, V to, float duration, G
 // ---- factories ----
 
 Tween Tween::MoveTo(GameObject* o, Vec3 p, float d) {
-  return Property(o, o, p, d, [o] { return o->transform.position(); }, [o](Vec3 v) { o->transform.SetPosition(v); });
+  return Property(
+      o, o, p, d, [o] { return o->transform.position(); }, [o](Vec3 v) { o->transform.SetPosition(v); });
 }
 
 Tween Tween::LocalMoveTo(GameObject* o, Vec3 p, float d) {
-  return Property(o, o, p, d, [o] { return o->transform.localPosition; }, [o](Vec3 v) { o->transform.localPosition = v; });
+  return Property(
+      o, o, p, d, [o] { return o->transform.localPosition; }, [o](Vec3 v) { o->transform.localPosition = v; });
 }
 
 Tween Tween::ScaleTo(GameObject* o, Vec3 s, float d) {
-  return Property(o, o, s, d, [o] { return o->transform.localScale; }, [o](Vec3 v) { o->transform.localScale = v; });
+  return Property(
+      o, o, s, d, [o] { return o->transform.localScale; }, [o](Vec3 v) { o->transform.localScale = v; });
 }
 
 Tween Tween::RotateTo(GameObject* o, float y, float d) {
-  return Property(o, o, y, d, [o] { return o->transform.localRotationY; },
-                  [o](float v) { o->transform.localRotationY = v; });
+  return Property(
+      o, o, y, d, [o] { return o->transform.localRotationY; }, [o](float v) { o->transform.localRotationY = v; });
 }
 
 Tween Tween::AnchorPosTo(RectTransform* r, Vec2 p, float d) {
-  return Property(r, r ? &r->gameObject() : nullptr, p, d, [r] { return r->anchoredPosition; },
-                  [r](Vec2 v) { r->anchoredPosition = v; });
+  return Property(
+      r, r ? &r->gameObject() : nullptr, p, d, [r] { return r->anchoredPosition; },
+      [r](Vec2 v) { r->anchoredPosition = v; });
 }
 
 Tween Tween::SizeTo(RectTransform* r, Vec2 s, float d) {
-  return Property(r, r ? &r->gameObject() : nullptr, s, d, [r] { return r->sizeDelta; },
-                  [r](Vec2 v) { r->sizeDelta = v; });
+  return Property(
+      r, r ? &r->gameObject() : nullptr, s, d, [r] { return r->sizeDelta; }, [r](Vec2 v) { r->sizeDelta = v; });
 }
 
 Tween Tween::FadeTo(Graphic* g, float alpha, float d) {
-  return Property(g, g ? &g->gameObject() : nullptr, Clamp01(Finite(alpha)), d, [g] { return g->color.a; },
-                  [g](float v) { g->color.a = v; });
+  return Property(
+      g, g ? &g->gameObject() : nullptr, Clamp01(Finite(alpha)), d, [g] { return g->color.a; },
+      [g](float v) { g->color.a = v; });
 }
 
 Tween Tween::FadeTo(CanvasGroup* g, float alpha, float d) {
-  return Property(g, g ? &g->gameObject() : nullptr, Clamp01(Finite(alpha)), d, [g] { return g->alpha; },
-                  [g](float v) { g->alpha = v; });
+  return Property(
+      g, g ? &g->gameObject() : nullptr, Clamp01(Finite(alpha)), d, [g] { return g->alpha; },
+      [g](float v) { g->alpha = v; });
 }
 
 Tween Tween::ColorTo(Graphic* g, Color c, float d) {
-  return Property(g, g ? &g->gameObject() : nullptr, c, d, [g] { return g->color; }, [g](Color v) { g->color = v; });
+  return Property(
+      g, g ? &g->gameObject() : nullptr, c, d, [g] { return g->color; }, [g](Color v) { g->color = v; });
 }
 
 namespace {
@@ -226,9 +233,7 @@ void Tween::Kill(bool complete) {
 }
 
 namespace {
-TweenSystem* CurrentSystem() {
-  return Engine::HasCurrent() ? Engine::Current().GetSystem<TweenSystem>() : nullptr;
-}
+TweenSystem* CurrentSystem() { return Engine::HasCurrent() ? Engine::Current().GetSystem<TweenSystem>() : nullptr; }
 bool OnTarget(const TweenRecord& r, const Object* target) {
   return r.target && (r.targetKey == target || static_cast<const Object*>(r.objectKey) == target);
 }

@@ -1,9 +1,9 @@
 #pragma once
-#include <set>
-#include <string_view>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/audio/AudioDevice.h"

@@ -29,7 +29,9 @@ void InputSystem::OnInput() {
   queue_.clear();
   for (const Event& e : events) {
     switch (e.kind) {
-      case Kind::Tap: DeliverTap(e.point); break;
+      case Kind::Tap:
+        DeliverTap(e.point);
+        break;
       case Kind::Down:
         for (auto* h : std::vector(handlers_))
           if (h->OnPointerDown(e.point)) break;

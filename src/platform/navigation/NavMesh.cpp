@@ -235,8 +235,7 @@ bool NavMesh::Build(const std::vector<NavPolygon>& walkable, const std::vector<N
     for (const NavPolygon& poly : walkable) FillRow(poly, rowY, originX, cs, 1, crossings, row);
     for (const NavPolygon& poly : obstacles) FillRow(poly, rowY, originX, cs, 0, crossings, row);
     for (int x = 0; x < width; ++x) {
-      if (row[x] && !rcAddSpan(&ctx, *hf, x, y, 0, 1, RC_WALKABLE_AREA, 1))
-        return fail("out of memory for the grid");
+      if (row[x] && !rcAddSpan(&ctx, *hf, x, y, 0, 1, RC_WALKABLE_AREA, 1)) return fail("out of memory for the grid");
     }
   }
 
@@ -254,8 +253,7 @@ bool NavMesh::Build(const std::vector<NavPolygon>& walkable, const std::vector<N
   if (cset->nconts == 0) return fail("nothing walkable at this cell size and agent radius");
 
   std::unique_ptr<rcPolyMesh, PolyMeshDeleter> pmesh(rcAllocPolyMesh());
-  if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, DT_VERTS_PER_POLYGON, *pmesh))
-    return fail("polygons: " + ctx.lastError);
+  if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, DT_VERTS_PER_POLYGON, *pmesh)) return fail("polygons: " + ctx.lastError);
   if (pmesh->npolys == 0) return fail("nothing walkable at this cell size and agent radius");
 
   for (int i = 0; i < pmesh->npolys; ++i) {
@@ -446,8 +444,8 @@ bool NavMesh::Raycast(Vec2 from, Vec2 to, Vec2* hit) const {
   float t = 0, normal[3];
   dtPolyRef visited[kMaxPathPolys];
   int visitedCount = 0;
-  if (dtStatusFailed(m.query->raycast(startRef, start, end, &m.filter, &t, normal, visited, &visitedCount,
-                                      kMaxPathPolys)))
+  if (dtStatusFailed(
+          m.query->raycast(startRef, start, end, &m.filter, &t, normal, visited, &visitedCount, kMaxPathPolys)))
     return true;
   if (t == FLT_MAX) {
     if (hit) *hit = to;
@@ -544,7 +542,8 @@ std::string FileName(std::span<const unsigned char> inputKey) {
   return name + ".navmesh";
 }
 
-bool Read(const std::filesystem::path& file, std::span<const unsigned char> inputKey, std::vector<unsigned char>* data) {
+bool Read(const std::filesystem::path& file, std::span<const unsigned char> inputKey,
+          std::vector<unsigned char>* data) {
   std::error_code ec;
   const auto size = std::filesystem::file_size(file, ec);
   if (ec || size > kMaxFileBytes) return false;
@@ -570,8 +569,8 @@ bool Read(const std::filesystem::path& file, std::span<const unsigned char> inpu
   return true;
 }
 
-bool Write(const std::filesystem::path& file, std::span<const unsigned char> inputKey, std::span<const unsigned char> data,
-           std::string* error) {
+bool Write(const std::filesystem::path& file, std::span<const unsigned char> inputKey,
+           std::span<const unsigned char> data, std::string* error) {
   std::vector<unsigned char> out(kMagic, kMagic + 8);
   Put(out, kFormat);
   Put<std::uint64_t>(out, inputKey.size());

@@ -103,8 +103,8 @@ std::vector<unsigned char> InputKey(const std::vector<NavPolygon>& walkable, con
 std::string FileName(std::span<const unsigned char> inputKey);
 // The mesh data of a baked file, if it is well formed and made from these inputs.
 bool Read(const std::filesystem::path& file, std::span<const unsigned char> inputKey, std::vector<unsigned char>* data);
-bool Write(const std::filesystem::path& file, std::span<const unsigned char> inputKey, std::span<const unsigned char> data,
-           std::string* error);
+bool Write(const std::filesystem::path& file, std::span<const unsigned char> inputKey,
+           std::span<const unsigned char> data, std::string* error);
 }  // namespace NavMeshBake
 
 }  // namespace hotel

@@ -20,8 +20,8 @@ class NavigationSystem;
 // whenever the mesh is rebuilt; disabled, it forgets its path.
 class NavMeshAgent : public Component {
  public:
-  float speed = 3.5f;              // units per second
-  float stoppingDistance = 0.0f;   // the walk ends this far before the destination
+  float speed = 3.5f;             // units per second
+  float stoppingDistance = 0.0f;  // the walk ends this far before the destination
   HOTEL_FIELDS(speed, stoppingDistance)
 
   // Plans a walk to the mesh point nearest `target` (x-y). False, keeping the previous

@@ -22,7 +22,8 @@ bool NavigationSystem::Build(const std::vector<NavPolygon>& walkable, const std:
   ++version_;
   // A caller that asks for the reason reports it itself.
   if (error) *error = why;
-  else if (!ok) Log::Error("Navigation mesh not built: " + why);
+  else if (!ok)
+    Log::Error("Navigation mesh not built: " + why);
   return ok;
 }
 

@@ -47,7 +47,7 @@ class NavigationSystem : public EngineSystem {
  private:
   NavMesh mesh_;
   std::uint64_t version_ = 0;
-  std::vector<Ref<NavMeshAgent>> agents_;  // in the order they were enabled
+  std::vector<Ref<NavMeshAgent>> agents_;    // in the order they were enabled
   std::vector<Ref<NavMeshAgent>> stepping_;  // the pass walks this copy; kept for its memory
 };
 

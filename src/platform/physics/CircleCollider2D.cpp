@@ -2,6 +2,8 @@
 
 namespace hotel {
 
-Shape2D CircleCollider2D::WorldShape() const { return Shape2D::Circle(TransformPoint(offset), TransformLength(radius)); }
+Shape2D CircleCollider2D::WorldShape() const {
+  return Shape2D::Circle(TransformPoint(offset), TransformLength(radius));
+}
 
 }  // namespace hotel

@@ -143,7 +143,7 @@ void Physics2D::OnFixedStep() {
 
 void Physics2D::Deliver(const Contact& c, bool enter) {
   auto toObject = [this, enter](const Ref<Collider2D>& self, std::uint64_t selfSerial, const Ref<Collider2D>& other,
-                          std::uint64_t otherSerial) {
+                                std::uint64_t otherSerial) {
     if (!Live(self, selfSerial) || !Live(other, otherSerial)) return;
     auto& listeners = listeners_;
     listeners.clear();
@@ -154,7 +154,8 @@ void Physics2D::Deliver(const Contact& c, bool enter) {
       auto* component = dynamic_cast<Component*>(l);
       if (!l || !component || !component->isActiveAndEnabled()) continue;
       if (enter) l->OnTriggerEnter2D(*other.Get());
-      else l->OnTriggerExit2D(*other.Get());
+      else
+        l->OnTriggerExit2D(*other.Get());
     }
   };
   toObject(c.a, c.serialA, c.b, c.serialB);

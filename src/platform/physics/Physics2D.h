@@ -69,7 +69,7 @@ class Physics2D : public EngineSystem {
   std::uint64_t nextSerial_ = 1;
   // Scratch of the step, kept for its memory.
   std::vector<Item> items_;
-  std::vector<std::uint32_t> order_;  // items_ by the left edge of their shape
+  std::vector<std::uint32_t> order_;      // items_ by the left edge of their shape
   std::vector<std::uint32_t> triggerAt_;  // the places in order_ that hold triggers
   std::vector<Contact> now_, entered_, exited_;
   std::vector<Ref<ITriggerListener>> listeners_;

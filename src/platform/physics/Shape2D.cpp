@@ -24,14 +24,15 @@ float DistanceSqToSegment(Vec2 p, Vec2 a, Vec2 b) {
 // counts as touching despite rounding.
 int Orientation(Vec2 a, Vec2 b, Vec2 c) {
   const float v = Cross(b - a, c - a);
-  const float scale = std::max({std::fabs(b.x - a.x), std::fabs(b.y - a.y), std::fabs(c.x - a.x), std::fabs(c.y - a.y), 1.f});
+  const float scale =
+      std::max({std::fabs(b.x - a.x), std::fabs(b.y - a.y), std::fabs(c.x - a.x), std::fabs(c.y - a.y), 1.f});
   const float eps = 1e-6f * scale * scale;
   return v > eps ? 1 : (v < -eps ? -1 : 0);
 }
 
 bool OnSegment(Vec2 a, Vec2 b, Vec2 p) {
-  return std::min(a.x, b.x) - 1e-6f <= p.x && p.x <= std::max(a.x, b.x) + 1e-6f &&
-         std::min(a.y, b.y) - 1e-6f <= p.y && p.y <= std::max(a.y, b.y) + 1e-6f;
+  return std::min(a.x, b.x) - 1e-6f <= p.x && p.x <= std::max(a.x, b.x) + 1e-6f && std::min(a.y, b.y) - 1e-6f <= p.y &&
+         p.y <= std::max(a.y, b.y) + 1e-6f;
 }
 
 bool SegmentsIntersect(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
@@ -102,7 +103,8 @@ Shape2D Shape2D::Polygon(std::span<const Vec2> points) {
   s.kind_ = Kind::Polygon;
   s.count_ = static_cast<std::uint32_t>(points.size());
   if (points.size() <= kInlinePoints) std::copy(points.begin(), points.end(), s.inline_.begin());
-  else s.spilled_.assign(points.begin(), points.end());
+  else
+    s.spilled_.assign(points.begin(), points.end());
   s.bounds_ = b;
   s.center_ = {(b.min.x + b.max.x) / 2, (b.min.y + b.max.y) / 2};
   return s;
@@ -110,12 +112,14 @@ Shape2D Shape2D::Polygon(std::span<const Vec2> points) {
 
 bool Shape2D::Contains(Vec2 p) const {
   switch (kind_) {
-    case Kind::Empty: return false;
+    case Kind::Empty:
+      return false;
     case Kind::Circle: {
       const Vec2 d = p - center_;
       return Dot(d, d) <= radius_ * radius_ + kEdgeEpsSq;
     }
-    case Kind::Polygon: return bounds_.Contains(p) && PolygonContains(points(), p);
+    case Kind::Polygon:
+      return bounds_.Contains(p) && PolygonContains(points(), p);
   }
   return false;
 }

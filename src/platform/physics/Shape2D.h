@@ -41,9 +41,7 @@ class Shape2D {
   bool empty() const { return kind_ == Kind::Empty; }
   Vec2 center() const { return center_; }
   float radius() const { return radius_; }
-  std::span<const Vec2> points() const {
-    return {count_ <= kInlinePoints ? inline_.data() : spilled_.data(), count_};
-  }
+  std::span<const Vec2> points() const { return {count_ <= kInlinePoints ? inline_.data() : spilled_.data(), count_}; }
   const Rect2& bounds() const { return bounds_; }
 
   bool Contains(Vec2 p) const;

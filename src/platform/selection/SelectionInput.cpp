@@ -43,8 +43,10 @@ Selectable* SelectionInput::Pick(Vec2 p) const {
     bool better = !best;
     if (best) {
       if (s->priority != best->priority) better = s->priority > best->priority;
-      else if (std::fabs(d - bestDistance) > kDistanceTie) better = d < bestDistance;
-      else better = pos.z < bestZ;
+      else if (std::fabs(d - bestDistance) > kDistanceTie)
+        better = d < bestDistance;
+      else
+        better = pos.z < bestZ;
     }
     if (better) {
       best = s;

@@ -13,9 +13,9 @@ namespace hotel {
 // above it, and what its canvas groups say.
 struct UiElement {
   GameObject* object = nullptr;
-  Rect screenRect;   // reference pixels, y down
-  Rect clip;         // screen rectangle outside which nothing of it shows or is hit
-  float alpha = 1;   // product of the canvas groups above (and on) it
+  Rect screenRect;  // reference pixels, y down
+  Rect clip;        // screen rectangle outside which nothing of it shows or is hit
+  float alpha = 1;  // product of the canvas groups above (and on) it
   bool interactable = true;
   bool blocksRaycasts = true;
 };

@@ -36,7 +36,8 @@ class UiActions {
   void RegisterMethod(const std::string& name, std::function<void(T&, const std::string&)> call) {
     Register(name, [name, call = std::move(call)](GameObject& target, const std::string& argument) {
       if (T* t = target.GetComponent<T>()) call(*t, argument);
-      else Log::Warning("UI action " + name + ": no such component on '" + target.name + "'");
+      else
+        Log::Warning("UI action " + name + ": no such component on '" + target.name + "'");
     });
   }
   // A method of T that takes no argument.

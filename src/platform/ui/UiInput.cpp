@@ -60,9 +60,7 @@ GameObject* UiInput::HitTest(Vec2 p) const {
   return nullptr;
 }
 
-bool UiInput::PointerWentDownThisFrame() const {
-  return Engine::HasCurrent() && lastDownFrame_ == Time::frameCount();
-}
+bool UiInput::PointerWentDownThisFrame() const { return Engine::HasCurrent() && lastDownFrame_ == Time::frameCount(); }
 
 bool UiInput::OnPointerDown(Vec2 p) {
   lastDownFrame_ = Engine::HasCurrent() ? Time::frameCount() : lastDownFrame_;
@@ -91,7 +89,8 @@ void UiInput::OnPointerUp(Vec2 p) {
   DeliverPointerEvent(FindPointerTarget(pressed, PointerEventKind::Up), PointerEventKind::Up);
   bool over = pressedRect.Contains(p);
   if (!over)
-    if (GameObject* now = HitTest(p)) over = clickTarget && FindPointerTarget(now, PointerEventKind::Click) == clickTarget.Get();
+    if (GameObject* now = HitTest(p))
+      over = clickTarget && FindPointerTarget(now, PointerEventKind::Click) == clickTarget.Get();
   if (over) {
     if (clickTarget) DeliverPointerEvent(clickTarget.Get(), PointerEventKind::Click);
   } else if (pressedRef) {

@@ -10,7 +10,6 @@
 
 namespace hotel {
 
-
 // A UI element that shows a video or a picture file, fitted inside its rectangle. Its
 // clock runs on real time (virtual in the simulator); pixels are decoded only when the
 // window asks for them, so without a window a video just lasts its length.

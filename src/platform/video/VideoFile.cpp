@@ -74,7 +74,8 @@ std::unique_ptr<VideoFile> VideoFile::Open(const std::filesystem::path& path, st
   v->height_ = h;
   double d = 0;
   if (st->duration > 0 && st->duration != AV_NOPTS_VALUE) d = static_cast<double>(st->duration) * v->impl_->timeBase;
-  else if (v->impl_->format->duration > 0) d = static_cast<double>(v->impl_->format->duration) / AV_TIME_BASE;
+  else if (v->impl_->format->duration > 0)
+    d = static_cast<double>(v->impl_->format->duration) / AV_TIME_BASE;
   // A single picture (PNG, JPEG) has no length worth playing.
   v->duration_ = (st->nb_frames == 1 || !std::isfinite(d) || d < 0.05) ? 0 : d;
   return v;
@@ -135,8 +136,9 @@ const std::vector<std::uint8_t>* VideoFile::FrameAt(double seconds) {
   }
   if (took) {
     const int w = width_, h = height_;
-    m.scale = sws_getCachedContext(m.scale, m.frame->width, m.frame->height, static_cast<AVPixelFormat>(m.frame->format),
-                                   w, h, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    m.scale =
+        sws_getCachedContext(m.scale, m.frame->width, m.frame->height, static_cast<AVPixelFormat>(m.frame->format), w,
+                             h, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!m.scale || m.frame->width <= 0 || m.frame->height <= 0) return pixels_.empty() ? nullptr : &pixels_;
     pixels_.assign(static_cast<std::size_t>(w) * h * 4, 0);
     std::uint8_t* dst[4] = {pixels_.data(), nullptr, nullptr, nullptr};

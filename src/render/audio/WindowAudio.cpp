@@ -20,7 +20,8 @@ WindowAudio::~WindowAudio() {
   const double rate = 44100.0;
   const double mixed = static_cast<double>(mixer_->framesMixed()) / rate;
   const double heard = static_cast<double>(mixer_->framesHeard()) / rate;
-  if (mixer_->open()) Log::Info("audio: " + std::to_string(mixed) + " s mixed, " + std::to_string(heard) + " s of it heard");
+  if (mixer_->open())
+    Log::Info("audio: " + std::to_string(mixed) + " s mixed, " + std::to_string(heard) + " s of it heard");
   AudioOut::SetDevice(nullptr);
 }
 

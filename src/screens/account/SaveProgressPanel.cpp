@@ -17,16 +17,15 @@ void Play(GameObject& o, const char* state) {
   if (auto* a = o.GetComponent<Animator>(); a && a->HasState(state)) a->Play(state);
 }
 
-bool IsNameCharacter(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
-}
+bool IsNameCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.'; }
 }  // namespace
 
 SaveProgressPanel* SaveProgressPanel::Open(const std::string& name, GameObject* parent) {
   if (!Engine::HasCurrent()) return nullptr;
   auto* t = TemplateLibrary::Of(Engine::Current())->Find(name);
-  GameObject* o = t ? (parent ? t->Instantiate(parent, {}) : t->Instantiate(*Engine::Current().Scenes().GetActiveScene(), {}))
-                    : nullptr;
+  GameObject* o =
+      t ? (parent ? t->Instantiate(parent, {}) : t->Instantiate(*Engine::Current().Scenes().GetActiveScene(), {}))
+        : nullptr;
   return o ? o->GetComponent<SaveProgressPanel>() : nullptr;
 }
 
@@ -43,14 +42,18 @@ void SaveProgressPanel::Start() {
   auto* account = AccountTransactionController::TryInstance();
   const bool signedIn = account && account->IsLoggedIn();
   screen_tools::SetText(title.Get(), T("save_progress", "Save progress"));
-  screen_tools::SetText(description.Get(),
-                        signedIn ? T("account_signed_in_des", "Your progress is kept in the cloud and follows you to another computer.")
-                                 : T("account_sign_in_des", "Sign in to keep your progress in the cloud. A new name makes a new account: 50 gems for linking it!"));
+  screen_tools::SetText(
+      description.Get(),
+      signedIn
+          ? T("account_signed_in_des", "Your progress is kept in the cloud and follows you to another computer.")
+          : T("account_sign_in_des",
+              "Sign in to keep your progress in the cloud. A new name makes a new account: 50 gems for linking it!"));
   screen_tools::SetText(signInLabel.Get(), T("account_sign_in", "Sign in"));
   screen_tools::SetText(signOutLabel.Get(), T("sign_out", "Sign out"));
   if (accountText) {
     const std::string id = Engine::Current().Storage().GetString(AccountTransactionController::APPLE_USER_ID);
-    accountText->SetText(signedIn ? Localization::Format(T("account_signed_in_as", "Signed in (account {0})"), {id}) : "");
+    accountText->SetText(signedIn ? Localization::Format(T("account_signed_in_as", "Signed in (account {0})"), {id})
+                                  : "");
   }
   screen_tools::SetText(message.Get(), "");
   if (nameField) nameField->placeholder = T("account_name", "Name");

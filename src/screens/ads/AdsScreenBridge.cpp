@@ -22,21 +22,25 @@ void AdsScreenBridge::Install() {
 
   // Hooks someone has already set (a test, a tool) stay theirs.
   auto& s = ScreenServices::Current();
-  if (!s.canShowVideo) s.canShowVideo = [](const std::string& placement) { return AdsController::CanOfferVideo(placement); };
-  if (!s.showVideo) s.showVideo = [](const std::string& placement, std::function<void()> onReward) {
-    auto* ads = AdsController::TryInstance();
-    if (!ads) return;
-    ads->ShowVideoRewardFor(placement, [placement, onReward = std::move(onReward)] {
-      if (auto* api = APIController::TryInstance()) api->LogAdViewed(placement);
-      if (onReward) onReward();
-    });
-  };
-  if (!s.videoCompleted) s.videoCompleted = [](const std::string& placement) {
-    if (auto* ads = AdsController::TryInstance()) ads->OnWatchAdsCompleted(placement);
-  };
-  if (!s.offerInterstitial) s.offerInterstitial = [](int trigger) {
-    if (auto* ads = AdsController::TryInstance()) ads->ShowInterstitial(trigger);
-  };
+  if (!s.canShowVideo)
+    s.canShowVideo = [](const std::string& placement) { return AdsController::CanOfferVideo(placement); };
+  if (!s.showVideo)
+    s.showVideo = [](const std::string& placement, std::function<void()> onReward) {
+      auto* ads = AdsController::TryInstance();
+      if (!ads) return;
+      ads->ShowVideoRewardFor(placement, [placement, onReward = std::move(onReward)] {
+        if (auto* api = APIController::TryInstance()) api->LogAdViewed(placement);
+        if (onReward) onReward();
+      });
+    };
+  if (!s.videoCompleted)
+    s.videoCompleted = [](const std::string& placement) {
+      if (auto* ads = AdsController::TryInstance()) ads->OnWatchAdsCompleted(placement);
+    };
+  if (!s.offerInterstitial)
+    s.offerInterstitial = [](int trigger) {
+      if (auto* ads = AdsController::TryInstance()) ads->ShowInterstitial(trigger);
+    };
 }
 
 }  // namespace hotel

@@ -22,7 +22,7 @@ class BoostInGameScript : public Component, public IMessageHandle {
   AudioClip audioClip;
   Ref<Text> count;  // the stock label
   Ref<Template> buyBoostPanel;
-  int size = 30;    // the label's font size
+  int size = 30;  // the label's font size
 
   HOTEL_FIELDS(boostType, audioClip, count, buyBoostPanel, size)
 

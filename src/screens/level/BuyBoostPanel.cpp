@@ -23,18 +23,22 @@ constexpr double kRewardDelay = 0.1;    // real time: the panel may sit over a f
 
 std::string BoostName(BoostType type) {
   switch (type) {
-    case BoostType::MoveSpeed: return "MoveSpeed";
-    case BoostType::WorkSpeed: return "WorkSpeed";
-    case BoostType::DoubleCoin: return "DoubleCoin";
-    case BoostType::Magic: return "Magic";
-    case BoostType::Candy: return "Candy";
+    case BoostType::MoveSpeed:
+      return "MoveSpeed";
+    case BoostType::WorkSpeed:
+      return "WorkSpeed";
+    case BoostType::DoubleCoin:
+      return "DoubleCoin";
+    case BoostType::Magic:
+      return "Magic";
+    case BoostType::Candy:
+      return "Candy";
   }
   return std::to_string(static_cast<int>(type));
 }
 
 void CentreHorizontally(Button* button) {
-  if (auto* rect = button ? button->gameObject().GetComponent<RectTransform>() : nullptr)
-    rect->anchoredPosition.x = 0;
+  if (auto* rect = button ? button->gameObject().GetComponent<RectTransform>() : nullptr) rect->anchoredPosition.x = 0;
 }
 
 }  // namespace

@@ -21,8 +21,8 @@ namespace hotel {
 class BuyBoostPanel : public Component {
  public:
   std::string adsName = "freeBoost";
-  std::vector<int> prices{30, 80};   // one boost, the bundle
-  std::vector<std::string> icons;    // by boost index (value / 1000000 - 1)
+  std::vector<int> prices{30, 80};  // one boost, the bundle
+  std::vector<std::string> icons;   // by boost index (value / 1000000 - 1)
   Ref<Text> title;
   Ref<Text> description;
   Ref<Image> icon;

@@ -49,15 +49,18 @@ void PauseState::FlipSwitch(const char* key) {
 // Through the audio controller, so the switch also silences or starts what it should.
 void PauseState::ChangeMusic() {
   if (auto* audio = AudioController::TryInstance()) audio->SetMusic(!audio->Music()), RefreshSwitches();
-  else FlipSwitch(kMusicKey);
+  else
+    FlipSwitch(kMusicKey);
 }
 void PauseState::ChangeSfx() {
   if (auto* audio = AudioController::TryInstance()) audio->SetSFX(!audio->SFX()), RefreshSwitches();
-  else FlipSwitch(kSfxKey);
+  else
+    FlipSwitch(kSfxKey);
 }
 void PauseState::ChangeVibration() {
   if (auto* audio = AudioController::TryInstance()) audio->SetVibration(!audio->Vibration()), RefreshSwitches();
-  else FlipSwitch(kVibrationKey);
+  else
+    FlipSwitch(kVibrationKey);
 }
 
 void PauseState::RefreshSwitches() {

@@ -68,7 +68,8 @@ void PlayState::OnEnter() {
   gameController = GameController::TryInstance();
   customerFactory = CustomerFactory::TryInstance();
   if (const LevelData* level = screen_tools::CurrentLevel()) currentLevel = *level;
-  else if (gameController) currentLevel = gameController->currentLevel;
+  else if (gameController)
+    currentLevel = gameController->currentLevel;
 
   screen_tools::SetSprite(objectiveIcon.Get(), objectiveSprites, currentLevel.objectiveId);
   screen_tools::SetText(objective.Get(), std::to_string(currentLevel.objective));

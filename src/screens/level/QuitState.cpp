@@ -27,8 +27,9 @@ void QuitState::OnEnter() {
 
 void QuitState::ClickConfirm() {
   if (IsDisappearing()) return;
-  ReputationConfirmEvent::AskThen(gameObject(), reputationConfirmEvent.Get(),
-                                  [self = Ref<QuitState>(this)] { if (self) self->Quit(); });
+  ReputationConfirmEvent::AskThen(gameObject(), reputationConfirmEvent.Get(), [self = Ref<QuitState>(this)] {
+    if (self) self->Quit();
+  });
 }
 
 void QuitState::Quit() {

@@ -1,7 +1,6 @@
 #include <charconv>
 #include <string>
 
-#include "screens/level/ScreenComponents.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/ui/UiActions.h"
 #include "presentation/LineSpread.h"
@@ -13,6 +12,7 @@
 #include "screens/level/PauseState.h"
 #include "screens/level/PlayState.h"
 #include "screens/level/QuitState.h"
+#include "screens/level/ScreenComponents.h"
 #include "screens/level/SecondChanceState.h"
 #include "screens/level/TargetState.h"
 #include "screens/level/ViolatePanelState.h"
@@ -21,14 +21,15 @@
 namespace hotel {
 namespace {
 
-
 void RegisterScreenActions(UiActions& a) {
   a.RegisterMethod("TargetState.OnClickClose", &TargetState::OnClickClose);
   a.RegisterMethod("PlayState.OnClickPause", &PlayState::OnClickPause);
-  a.RegisterMethod<PlayState>("PlayState.OnClickMagicBtn",
-                              [](PlayState& s, const std::string& arg) { s.OnClickMagicBtn(UiActions::IntArgument(arg, 0)); });
-  a.RegisterMethod<PlayState>("PlayState.OnClickCandyBtn",
-                              [](PlayState& s, const std::string& arg) { s.OnClickCandyBtn(UiActions::IntArgument(arg, 0)); });
+  a.RegisterMethod<PlayState>("PlayState.OnClickMagicBtn", [](PlayState& s, const std::string& arg) {
+    s.OnClickMagicBtn(UiActions::IntArgument(arg, 0));
+  });
+  a.RegisterMethod<PlayState>("PlayState.OnClickCandyBtn", [](PlayState& s, const std::string& arg) {
+    s.OnClickCandyBtn(UiActions::IntArgument(arg, 0));
+  });
 
   a.RegisterMethod("PauseState.ChangeMusic", &PauseState::ChangeMusic);
   a.RegisterMethod("PauseState.ChangeSfx", &PauseState::ChangeSfx);

@@ -41,7 +41,8 @@ bool ScreenServices::VideoReady(const std::string& placement) {
 void ScreenServices::ShowVideo(const std::string& placement, std::function<void()> onReward) {
   auto f = Current().showVideo;
   if (f) f(placement, std::move(onReward));
-  else Log::Warning("no rewarded video for '" + placement + "'");
+  else
+    Log::Warning("no rewarded video for '" + placement + "'");
 }
 
 void ScreenServices::VideoCompleted(const std::string& placement) {

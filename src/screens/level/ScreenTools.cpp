@@ -6,8 +6,8 @@
 #include "data/LevelDataController.h"
 #include "platform/Engine.h"
 #include "platform/Localization.h"
-#include "platform/Time.h"
 #include "platform/Template.h"
+#include "platform/Time.h"
 #include "platform/anim/Tween.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -44,7 +44,8 @@ std::string GoalLine(const LevelData& level, int gain) {
   static const char* const kUnits[] = {"goal_unit_0", "goal_unit_1", "goal_unit_2", "goal_unit_3"};
   static const char* const kUnitFallbacks[] = {"coins", "likes", "happy guests", "guests served"};
   const bool met = gain >= level.objective;
-  std::string line = met ? Localization::Get("goal_met", "Goal met:") : Localization::Get("goal_not_met", "Goal not met:");
+  std::string line =
+      met ? Localization::Get("goal_met", "Goal met:") : Localization::Get("goal_not_met", "Goal not met:");
   line += " " + std::to_string(gain) + " / " + std::to_string(level.objective);
   if (level.objectiveId >= 0 && level.objectiveId < 4)
     line += " " + Localization::Get(kUnits[level.objectiveId], kUnitFallbacks[level.objectiveId]);
@@ -74,7 +75,7 @@ void SetText(Text* text, const std::string& value) {
 
 std::string SpriteAt(const std::vector<std::string>& sprites, int index) {
   return index >= 0 && static_cast<std::size_t>(index) < sprites.size() ? sprites[static_cast<std::size_t>(index)]
-                                                                          : std::string();
+                                                                        : std::string();
 }
 
 void SetSprite(Image* image, const std::vector<std::string>& sprites, int index) {

@@ -126,8 +126,10 @@ void SecondChanceState::ActiveSecondChance(bool isAdsReward) {
   if (GameController* session = GameController::TryInstance()) {
     const Ref<GameController> keep = session;
     if (session->LimitReach()) {
-      if (isAdsReward) session->AddCustomerAndTime(level_rules::kVideoContinueGuests, level_rules::kVideoContinueSeconds);
-      else session->AddCustomerAndTime(level_rules::kGemContinueGuests, level_rules::kGemContinueSeconds);
+      if (isAdsReward)
+        session->AddCustomerAndTime(level_rules::kVideoContinueGuests, level_rules::kVideoContinueSeconds);
+      else
+        session->AddCustomerAndTime(level_rules::kGemContinueGuests, level_rules::kGemContinueSeconds);
     }
     if (keep && keep->IsConditionViolate()) {
       if (!isAdsReward)
@@ -145,8 +147,13 @@ void SecondChanceState::OnClickClose() {
   if (answered_) return;
   answered_ = true;
   ReputationConfirmEvent::AskThen(
-      gameObject(), reputationConfirm.Get(), [self = Ref<SecondChanceState>(this)] { if (self) self->Leave(true); },
-      [self = Ref<SecondChanceState>(this)] { if (self) self->answered_ = false; });
+      gameObject(), reputationConfirm.Get(),
+      [self = Ref<SecondChanceState>(this)] {
+        if (self) self->Leave(true);
+      },
+      [self = Ref<SecondChanceState>(this)] {
+        if (self) self->answered_ = false;
+      });
 }
 
 void SecondChanceState::Leave(bool declined) {

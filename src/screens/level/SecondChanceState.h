@@ -23,7 +23,7 @@ class SecondChanceState : public ScreenState {
  public:
   static constexpr int GEM_LIMIT = 50;
   static constexpr int GEM_VIOLATE = 30;
-  static constexpr int kTutorialId = 7;  // the free first second chance was given
+  static constexpr int kTutorialId = 7;          // the free first second chance was given
   static constexpr double kLeaveSeconds = 0.25;  // real time
   static inline const std::string adsName = "secondChance";
 

@@ -13,11 +13,16 @@ namespace hotel {
 
 std::string TargetState::ObjectiveSentence(int objectiveId) {
   switch (objectiveId) {
-    case 0: return Localization::Get("target_coin", "Get enough coin:");
-    case 1: return Localization::Get("target_serve", "Serve guests properly:");
-    case 2: return Localization::Get("target_happy", "Make guests happy:");
-    case 3: return Localization::Get("target_checkin", "Check guests in properly:");
-    default: return {};
+    case 0:
+      return Localization::Get("target_coin", "Get enough coin:");
+    case 1:
+      return Localization::Get("target_serve", "Serve guests properly:");
+    case 2:
+      return Localization::Get("target_happy", "Make guests happy:");
+    case 3:
+      return Localization::Get("target_checkin", "Check guests in properly:");
+    default:
+      return {};
   }
 }
 

@@ -17,8 +17,8 @@ namespace hotel {
 // to the HUD (the machine's screen at index 1), whose first showing starts the session.
 class TargetState : public ScreenState {
  public:
-  static constexpr double kShowSeconds = 2.5;     // real time
-  static constexpr double kCloseSeconds = 0.25;   // real time
+  static constexpr double kShowSeconds = 2.5;    // real time
+  static constexpr double kCloseSeconds = 0.25;  // real time
 
   std::vector<std::string> objectiveSprites;  // by objective id
   std::vector<Ref<GameObject>> conditions;    // marker i for condition id i

@@ -34,8 +34,7 @@ Text* BonusLabel(GameObject* marker) {
 }  // namespace
 
 int WinState::Reward(int coins, int likes, int happy, int served, int conditionCount, int multiplier) {
-  const long long base = static_cast<long long>(coins) + 2LL * likes +
-                         5LL * (static_cast<long long>(happy) + served) +
+  const long long base = static_cast<long long>(coins) + 2LL * likes + 5LL * (static_cast<long long>(happy) + served) +
                          static_cast<long long>(level_rules::kConditionBonus) * conditionCount;
   const long long total = static_cast<long long>(multiplier) * base;
   return static_cast<int>(std::clamp<long long>(total, 0, std::numeric_limits<int>::max()));
@@ -62,7 +61,8 @@ void WinState::OnEnter() {
     if (Image* frame = marker->GetComponent<Image>()) frame->SetEnabled(listed);
   }
   const auto* session = GameController::TryInstance();
-  screen_tools::SetText(goalText.Get(), screen_tools::GoalLine(currentLevel, session ? session->GetObjectiveGain() : 0));
+  screen_tools::SetText(goalText.Get(),
+                        screen_tools::GoalLine(currentLevel, session ? session->GetObjectiveGain() : 0));
   screen_tools::SetText(placeText.Get(), screen_tools::LevelPlace(currentLevel));
 
   InitiatePanel(1);
@@ -73,7 +73,8 @@ void WinState::OnEnter() {
     screen_tools::SetActive(&x2->gameObject(), offered);
   }
   if (offered) Analytics::LogEvent("ad_offer", {{"placement", adsName}});
-  else CentreContinue();
+  else
+    CentreContinue();
 
   Ref<WinState> self = this;
   StartRoutine(AfterRealtime(RealSeconds(kOpenSoundDelay), [self] {

@@ -19,9 +19,9 @@ namespace hotel {
 // for a rewarded video, and hands it to the lobby.
 class WinState : public ScreenState {
  public:
-  static constexpr double kLeaveSeconds = 0.15;       // real time
-  static constexpr double kPressInterval = 1;          // game time between accepted presses
-  static constexpr double kRewardDelay = 0.1;         // game time
+  static constexpr double kLeaveSeconds = 0.15;  // real time
+  static constexpr double kPressInterval = 1;    // game time between accepted presses
+  static constexpr double kRewardDelay = 0.1;    // game time
 
   std::string adsName = "doubleReward";
   Ref<Text> coinGain;

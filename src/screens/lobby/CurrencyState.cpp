@@ -19,9 +19,9 @@
 namespace hotel {
 namespace {
 
-constexpr float kScatter = 60;        // canvas units around the start of a flight
-constexpr float kBurstSeconds = 2;    // real time
-constexpr double kClockJumpSlack = 5; // seconds of disagreement that count as a jump
+constexpr float kScatter = 60;         // canvas units around the start of a flight
+constexpr float kBurstSeconds = 2;     // real time
+constexpr double kClockJumpSlack = 5;  // seconds of disagreement that count as a jump
 constexpr const char* kSubCanvas = "SubCanvas";
 constexpr const char* kRefillState = "RefillEnergyState";
 
@@ -181,9 +181,13 @@ void CurrencyState::ReplenishEnergy() {
 void CurrencyState::CountText(Text* text, int from, int to, float delay) {
   if (!text) return;
   Ref<Text> label = text;
-  Tween::Count(this, from, to, 1.f, [label](int v) {
-    if (label) label->SetText(std::to_string(v));
-  }).SetDelay(delay).SetEase(Ease::Linear).SetRealtime();
+  Tween::Count(this, from, to, 1.f,
+               [label](int v) {
+                 if (label) label->SetText(std::to_string(v));
+               })
+      .SetDelay(delay)
+      .SetEase(Ease::Linear)
+      .SetRealtime();
 }
 
 void CurrencyState::Fly(Template* prop, GameObject* from, GameObject* to, int count, bool landingSound) {

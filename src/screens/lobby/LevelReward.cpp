@@ -27,16 +27,24 @@ std::string BoxReward::AmountText() const {
 
 std::string BoxReward::Icon() const {
   switch (kind) {
-    case Kind::UnlimitedEnergy: return "💖";
-    case Kind::Coins: return "🪙";
-    case Kind::Gems: return "💎";
+    case Kind::UnlimitedEnergy:
+      return "💖";
+    case Kind::Coins:
+      return "🪙";
+    case Kind::Gems:
+      return "💎";
     case Kind::Boost:
       switch (static_cast<BoostType>(boostId)) {
-        case BoostType::MoveSpeed: return "👟";
-        case BoostType::WorkSpeed: return "⚡";
-        case BoostType::DoubleCoin: return "💰";
-        case BoostType::Magic: return "🎩";
-        case BoostType::Candy: return "🍬";
+        case BoostType::MoveSpeed:
+          return "👟";
+        case BoostType::WorkSpeed:
+          return "⚡";
+        case BoostType::DoubleCoin:
+          return "💰";
+        case BoostType::Magic:
+          return "🎩";
+        case BoostType::Candy:
+          return "🍬";
       }
   }
   return "🎁";
@@ -71,8 +79,8 @@ std::optional<BoxReward> LevelReward::DrawProgressBox(int passedLevels, RandomGe
   }
   BoxReward box;
   box.skin = tier->skin;
-  box.kind = chance->kind == "energy" ? BoxReward::Kind::UnlimitedEnergy
-             : chance->kind == "gem"  ? BoxReward::Kind::Gems
+  box.kind = chance->kind == "energy"  ? BoxReward::Kind::UnlimitedEnergy
+             : chance->kind == "gem"   ? BoxReward::Kind::Gems
              : chance->kind == "boost" ? BoxReward::Kind::Boost
                                        : BoxReward::Kind::Coins;
   box.amount = chance->min == chance->max ? chance->min : Between(random, chance->min, chance->max);
@@ -91,8 +99,12 @@ void LevelReward::AddTo(GameData& data, const BoxReward& reward, double now) {
       data.unlimitedHeartTimeStamp = now;
       break;
     }
-    case BoxReward::Kind::Coins: data.coin = AddClamped(data.coin, reward.amount); break;
-    case BoxReward::Kind::Gems: data.gem = AddClamped(data.gem, reward.amount); break;
+    case BoxReward::Kind::Coins:
+      data.coin = AddClamped(data.coin, reward.amount);
+      break;
+    case BoxReward::Kind::Gems:
+      data.gem = AddClamped(data.gem, reward.amount);
+      break;
     case BoxReward::Kind::Boost: {
       BoostState* boost = data.GetBoost(reward.boostId);
       if (!boost) {

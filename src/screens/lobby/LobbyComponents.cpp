@@ -26,7 +26,6 @@
 namespace hotel {
 namespace {
 
-
 void RegisterLobbyActions(UiActions& a) {
   a.RegisterMethod("LobbyState.OnClickUpgrade", &LobbyState::OnClickUpgrade);
   a.RegisterMethod("LobbyState.OnClickSetting", &LobbyState::OnClickSetting);
@@ -52,20 +51,18 @@ void RegisterLobbyActions(UiActions& a) {
   a.RegisterMethod("RefillEnergyState.ClickWatchAd", &RefillEnergyState::ClickWatchAd);
   a.RegisterMethod("RefillEnergyState.ClickClose", &RefillEnergyState::ClickClose);
 
-  a.RegisterMethod<SelectHotelState>("SelectHotelState.OnClickChangeWorld",
-                                     [](SelectHotelState& s, const std::string& arg) {
-                                       s.OnClickChangeWorld(UiActions::IntArgument(arg, 0));
-                                     });
+  a.RegisterMethod<SelectHotelState>(
+      "SelectHotelState.OnClickChangeWorld",
+      [](SelectHotelState& s, const std::string& arg) { s.OnClickChangeWorld(UiActions::IntArgument(arg, 0)); });
   a.RegisterMethod("SelectHotelState.OnClickClose", &SelectHotelState::OnClickClose);
   a.RegisterMethod("NewHotelState.OnClickNext", &NewHotelState::OnClickNext);
   a.RegisterMethod("ComingSoonState.OnClickOk", &ComingSoonState::OnClickOk);
   a.RegisterMethod("PendingFeatureState.OnClickClose", &PendingFeatureState::OnClickClose);
   a.RegisterMethod("NoCoinPanel.OnClickPurchase", &NoCoinPanel::OnClickPurchase);
   a.RegisterMethod("NoCoinPanel.OnClickClose", &NoCoinPanel::OnClickClose);
-  a.RegisterMethod<WorldMapController>("WorldMapController.OnClickLevel",
-                                       [](WorldMapController& m, const std::string& arg) {
-                                         m.OnClickLevel(UiActions::IntArgument(arg, 0));
-                                       });
+  a.RegisterMethod<WorldMapController>(
+      "WorldMapController.OnClickLevel",
+      [](WorldMapController& m, const std::string& arg) { m.OnClickLevel(UiActions::IntArgument(arg, 0)); });
 }
 
 }  // namespace

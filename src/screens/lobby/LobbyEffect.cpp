@@ -46,9 +46,13 @@ void LobbyEffect::SpawnBoxPropEffect(GameObject* from) {
     // fill runs up to the full bar first.
     const float start = bar->FillAmount();
     Ref<Image> fill = bar;
-    Tween::Value(this, start, std::min(1.f, start + 0.1f), 0.5f, [fill](float v) {
-      if (fill) fill->SetFillAmount(v);
-    }).SetDelay(1).SetEase(Ease::Linear).SetRealtime();
+    Tween::Value(this, start, std::min(1.f, start + 0.1f), 0.5f,
+                 [fill](float v) {
+                   if (fill) fill->SetFillAmount(v);
+                 })
+        .SetDelay(1)
+        .SetEase(Ease::Linear)
+        .SetRealtime();
   }
   Template* prop = boxProp.Get();
   if (!prop || !from || !bar) return;
@@ -59,8 +63,10 @@ void LobbyEffect::SpawnBoxPropEffect(GameObject* from) {
   rect->anchorMin = rect->anchorMax = {0, 0};
   rect->anchoredPosition = CanvasCentre(from);
   Ref<GameObject> flying = box;
-  Tween::AnchorPosTo(rect, CanvasCentre(&bar->gameObject()), 1).SetEase(Ease::InOutQuad).SetRealtime().OnComplete(
-      [flying] {
+  Tween::AnchorPosTo(rect, CanvasCentre(&bar->gameObject()), 1)
+      .SetEase(Ease::InOutQuad)
+      .SetRealtime()
+      .OnComplete([flying] {
         if (flying) Destroy(flying.Get());
       });
 }

@@ -30,12 +30,12 @@
 #include "screens/lobby/NewHotelState.h"
 #include "screens/lobby/PopupHolder.h"
 #include "screens/lobby/QueuePopupController.h"
-#include "screens/settings/SettingState.h"
 #include "screens/lobby/SaveRepair.h"
 #include "screens/lobby/WorldMapController.h"
 #include "screens/rewards/DailyRewardController.h"
 #include "screens/rewards/ProgressBoxPack.h"
 #include "screens/rewards/RewardPanel.h"
+#include "screens/settings/SettingState.h"
 
 namespace hotel {
 namespace {
@@ -107,7 +107,8 @@ void LobbyState::OnEnable() {
   if (DataController* data = Data()) {
     if (!SaveRepair::Clamp(*data->gameData, HeartClock::UtcNow(), levels).empty()) data->SaveData();
   }
-  if (levels && (!levels->currentLevel || !levels->GetLevelData(levels->currentLevel->chapter, levels->currentLevel->id))) {
+  if (levels &&
+      (!levels->currentLevel || !levels->GetLevelData(levels->currentLevel->chapter, levels->currentLevel->id))) {
     if (levels->currentLevel)
       Log::Warning("the current level " + std::to_string(levels->currentLevel->chapter) + "_" +
                    std::to_string(levels->currentLevel->id) + " is not in the tables; the next unwon level is played");
@@ -119,8 +120,8 @@ void LobbyState::OnEnable() {
 
   // Analytics user properties and the days played.
   const std::string levelId = levels && levels->currentLevel ? std::to_string(levels->currentLevel->id) : "1";
-  Analytics::LogEvent("user_property", {{"hotel", std::to_string(chapter)},
-                                        {"player_level", std::to_string(chapter) + "_" + levelId}});
+  Analytics::LogEvent("user_property",
+                      {{"hotel", std::to_string(chapter)}, {"player_level", std::to_string(chapter) + "_" + levelId}});
   if (DataController* data = Data()) {
     const DateTime local = WallClock::LocalNow();
     const int today = local.year * 10000 + local.month * 100 + local.day;
@@ -169,7 +170,8 @@ void LobbyState::CatchUpEnergy() {
   const HeartClock::State after = HeartClock::CatchUp(before, now);
   if (!(after == before)) data->SetHeartRefill(after.heart, after.heartTimeStamp);
   if (d.unlimitedHeartDuration > 0 || d.unlimitedHeartTimeStamp > now)
-    data->SetUnlimitedHeartDuration(HeartClock::UnlimitedLeft(d.unlimitedHeartDuration, d.unlimitedHeartTimeStamp, now));
+    data->SetUnlimitedHeartDuration(
+        HeartClock::UnlimitedLeft(d.unlimitedHeartDuration, d.unlimitedHeartTimeStamp, now));
 }
 
 Routine LobbyState::FreezeGuard(Ref<LobbyState> self) {
@@ -461,10 +463,10 @@ Routine LobbyState::DelayReward(Ref<LobbyState> self, LevelData passed, int coin
     bar->IncreaseHeartEffect(from, 1);
   }
   if (self->playBtn)
-    screen_tools::ShowMessagePopup(self->messagePopup.Get(), self->playBtn->gameObject(),
-                                   Localization::Format(Localization::Get("level_reward_note",
-                                                                          "Level {0} done: +{1} coins"),
-                                                        {std::to_string(passed.id), std::to_string(coins)}));
+    screen_tools::ShowMessagePopup(
+        self->messagePopup.Get(), self->playBtn->gameObject(),
+        Localization::Format(Localization::Get("level_reward_note", "Level {0} done: +{1} coins"),
+                             {std::to_string(passed.id), std::to_string(coins)}));
   if (auto* bus = MessageManager::Instance()) bus->SendMessageWithDelay(Message(PellMessageType::OnDataChange), 1);
   if (self->lobbyEffect_) {
     self->lobbyEffect_->SpawnBoxPropEffect(from);
@@ -480,9 +482,12 @@ Routine LobbyState::DelayReward(Ref<LobbyState> self, LevelData passed, int coin
     if (holder) Destroy(holder.Get());
   } else {
     // The box was paid with the level; the panel shows it and may double it.
-    RewardPanel::SpawnPaid(ProgressBoxPack(*box), true, [holder] {
-      if (holder) Destroy(holder.Get());
-    }, true, "x2Lobby", box->skin);
+    RewardPanel::SpawnPaid(
+        ProgressBoxPack(*box), true,
+        [holder] {
+          if (holder) Destroy(holder.Get());
+        },
+        true, "x2Lobby", box->skin);
   }
   if (self->lobbyEffect_) self->lobbyEffect_->InitProgressBar();
   screen_tools::SetActive(self->blockRayCast.Get(), false);

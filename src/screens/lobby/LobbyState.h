@@ -44,10 +44,10 @@ class LobbyState : public ScreenState {
   static constexpr double kFreezeGuardSeconds = 3;  // real time
   static constexpr double kFogSeconds = 0.667;      // real time, each half of a fog change
   static constexpr double kFogDelay = 0.1;
-  static constexpr double kStepSeconds = 0.1;        // between the pop-up sequence's steps
+  static constexpr double kStepSeconds = 0.1;  // between the pop-up sequence's steps
   static constexpr double kRewardStartSeconds = 0.8;
   static constexpr double kRewardShowSeconds = 2;
-  static constexpr int kDirectPlayLevels = 6;  // fewer passed levels: play without the panel
+  static constexpr int kDirectPlayLevels = 6;   // fewer passed levels: play without the panel
   static constexpr int kFreeGemLevels = 5;      // more passed levels show the free-gem button
   static constexpr int kHotelButtonLevels = 8;  // more passed levels show hotel selection
 

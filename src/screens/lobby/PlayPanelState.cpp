@@ -17,8 +17,8 @@ void PlayPanelState::OnEnter() {
   if (level) {
     const std::string difficulty = std::to_string(level->difficulty);
     screen_tools::SetSprite(titleBanner.Get(), titleBanners, level->difficulty);
-    if (Image* banner = titleBanner.Get(); banner && level->difficulty >= 0 &&
-                                           level->difficulty < static_cast<int>(titleColors.size()))
+    if (Image* banner = titleBanner.Get();
+        banner && level->difficulty >= 0 && level->difficulty < static_cast<int>(titleColors.size()))
       banner->color = titleColors[static_cast<std::size_t>(level->difficulty)];
     screen_tools::SetText(difficultyText.Get(), Localization::Get("difficulty_" + difficulty, "Normal"));
     screen_tools::SetText(levelText.Get(), Localization::Get("level", "Level") + " " + std::to_string(level->id));
@@ -75,9 +75,9 @@ void PlayPanelState::OnClickClose() {
 void PlayPanelState::OnClickObjective() {
   const LevelData* level = screen_tools::CurrentLevel();
   if (!level || !objectiveIcon) return;
-  const std::string text = Localization::Format(
-      Localization::Get("objective_" + std::to_string(level->objectiveId), "{0} description"),
-      {std::to_string(level->objective)});
+  const std::string text =
+      Localization::Format(Localization::Get("objective_" + std::to_string(level->objectiveId), "{0} description"),
+                           {std::to_string(level->objective)});
   screen_tools::ShowMessagePopup(messagePopup.Get(), objectiveIcon->gameObject(), text);
 }
 

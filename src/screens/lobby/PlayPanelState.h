@@ -34,8 +34,9 @@ class PlayPanelState : public ScreenState {
   AudioClip openClip;
   Ref<Template> messagePopup;
 
-  HOTEL_FIELDS_WITH_BASE(ScreenState, objectiveText, levelText, difficultyText, conditions, conditionsCaption, objectiveIcon, titleBanner,
-                         objectiveSprites, titleBanners, titleColors, openClip, messagePopup)
+  HOTEL_FIELDS_WITH_BASE(ScreenState, objectiveText, levelText, difficultyText, conditions, conditionsCaption,
+                         objectiveIcon, titleBanner, objectiveSprites, titleBanners, titleColors, openClip,
+                         messagePopup)
 
   void OnClickPlay();
   void OnClickUpgrade();

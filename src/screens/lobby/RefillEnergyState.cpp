@@ -103,7 +103,8 @@ void RefillEnergyState::ClickBuyGem() {
   if (data->Gem() >= kGemPrice && !EnergyFull(*data)) {
     IncreaseHeart(gemButton ? &gemButton->gameObject() : nullptr, 1);
     if (auto* bar = CurrencyState::TryInstance()) bar->DecreaseGemEffect(kGemPrice);
-    else data->SetGem(static_cast<std::int64_t>(data->Gem()) - kGemPrice);
+    else
+      data->SetGem(static_cast<std::int64_t>(data->Gem()) - kGemPrice);
     Analytics::LogEvent("spend_gem", {{"source", "energy"}, {"amount", std::to_string(kGemPrice)}});
     Analytics::LogEvent("energy_panel_purchase");
     if (data->Heart() >= DataController::MAX_ENERGY) {
@@ -134,7 +135,8 @@ void RefillEnergyState::OnEarnReward() {
     if (auto* bus = MessageManager::Instance()) bus->SendMessage(Message(PellMessageType::OnDataChange));
   };
   if (isActiveAndEnabled()) StartRoutine(AfterRealtime(RealSeconds(0), grant));
-  else grant();
+  else
+    grant();
 }
 
 void RefillEnergyState::IncreaseHeart(GameObject* from, int amount) {
@@ -157,7 +159,8 @@ void RefillEnergyState::ClickClose() {
     if (!self) return;
     if (ScreenStateMachine* m = self->Machine()) {
       if (back.empty()) m->ExitState();
-      else m->ChangeState(back);
+      else
+        m->ChangeState(back);
     }
   }));
 }

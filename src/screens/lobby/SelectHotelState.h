@@ -12,7 +12,7 @@ class LobbyState;
 // lobby to that hotel behind the fog.
 class SelectHotelState : public ScreenState {
  public:
-  static constexpr double kGuardSeconds = 1;     // game time between two hotel changes
+  static constexpr double kGuardSeconds = 1;       // game time between two hotel changes
   static constexpr double kReturnSeconds = 0.667;  // real time
 
   Ref<LobbyState> lobby;

@@ -36,8 +36,8 @@ std::vector<std::pair<int, std::string>> Parts(const Pack& pack) {
 }  // namespace
 
 void DailyRewardElement::Show(const Pack& pack, int progress) {
-  screen_tools::SetText(dayText.Get(), Localization::Format(Localization::Get("daily_day", "Day {0}"),
-                                                            {std::to_string(index_ + 1)}));
+  screen_tools::SetText(dayText.Get(),
+                        Localization::Format(Localization::Get("daily_day", "Day {0}"), {std::to_string(index_ + 1)}));
   const auto parts = Parts(pack);
   for (std::size_t i = 0; i < icons.size(); ++i) {
     const bool used = i < parts.size();
@@ -110,7 +110,8 @@ void DailyRewardController::Spawn() {
 void DailyRewardOpener::Update() {
   if (!due) return;
   ScreenStateMachine* machine = sub.Get();
-  auto* screen = machine ? dynamic_cast<DailyRewardController*>(machine->GetState(DailyRewardController::kStateName)) : nullptr;
+  auto* screen =
+      machine ? dynamic_cast<DailyRewardController*>(machine->GetState(DailyRewardController::kStateName)) : nullptr;
   // Claimed meanwhile (from the side button), or no pop-up to show: the queue goes on.
   if (!screen || !DailyRewardController::ShouldOpenDailyReward()) {
     due = false;
@@ -159,8 +160,9 @@ void DailyRewardController::Refresh() {
     text = Localization::Format(Localization::Get("daily_locked", "Daily rewards open after level {0}."),
                                 {std::to_string(kUnlockLevel)});
   else if (!claimable)
-    text = Localization::Format(Localization::Get("daily_come_back", "Come back tomorrow! Next reward in {0}"),
-                                {reward_calendar::ClockText(reward_calendar::SecondsToMidnight(reward_calendar::LocalNow()))});
+    text = Localization::Format(
+        Localization::Get("daily_come_back", "Come back tomorrow! Next reward in {0}"),
+        {reward_calendar::ClockText(reward_calendar::SecondsToMidnight(reward_calendar::LocalNow()))});
   else
     text = Localization::Get("daily_today", "Your reward for today is ready.");
   screen_tools::SetText(note.Get(), text);
@@ -196,7 +198,8 @@ void DailyRewardController::OnClickClaim() {
     // The day is marked with the grant, so a game closed before the claim keeps the day.
     r.onClaim = [] {
       claimPending_ = false;
-      if (KeyValueStorage* storage = Storage()) Write(*storage, AfterClaim(Read(*storage), reward_calendar::LocalNow()));
+      if (KeyValueStorage* storage = Storage())
+        Write(*storage, AfterClaim(Read(*storage), reward_calendar::LocalNow()));
     };
     r.onClose = [holder] {
       claimPending_ = false;

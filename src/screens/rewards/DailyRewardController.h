@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "data/Pack.h"
-#include "platform/Record.h"
 #include "platform/DateTime.h"
+#include "platform/Record.h"
 #include "platform/RefJson.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/ui/Button.h"
@@ -32,8 +32,8 @@ class DailyRewardElement : public Component {
  public:
   int index_ = 0;  // the day, 0 to 6
   Ref<Text> dayText;
-  std::vector<Ref<Image>> icons;    // filled in order
-  std::vector<Ref<Text>> texts;     // parallel to icons
+  std::vector<Ref<Image>> icons;       // filled in order
+  std::vector<Ref<Text>> texts;        // parallel to icons
   std::vector<std::string> itemIcons;  // by reward slot: 0 gems, 1..5 boosts, 6 energy, 7 coins
   Ref<GameObject> tick;
   Ref<GameObject> highlight;

@@ -153,10 +153,12 @@ void FreeGemAdPanel::Refresh() {
         if (auto* bar = track->GetComponent<RectTransform>())
           rect->anchoredPosition = {fill * bar->sizeDelta.x, rect->anchoredPosition.y};
   std::string text;
-  if (count_ >= kRungs) text = Localization::Get("free_gem_done", "All of today's rewards are taken. Come back tomorrow!");
+  if (count_ >= kRungs)
+    text = Localization::Get("free_gem_done", "All of today's rewards are taken. Come back tomorrow!");
   else if (!AdsController::CanOfferVideo(kPlacement))
     text = Localization::Get("free_gem_no_video", "No video right now. Try again later.");
-  else text = Localization::Get("free_gem_watch", "Watch a video for the next reward.");
+  else
+    text = Localization::Get("free_gem_watch", "Watch a video for the next reward.");
   screen_tools::SetText(note.Get(), text);
   scrollTarget_ = std::clamp(static_cast<float>(count_) / 15.f, 0.f, 1.f);
 }
@@ -191,9 +193,11 @@ void FreeGemAdPanel::OnClickFreeGem() {
   auto* ads = AdsController::TryInstance();
   if (!ads) return;
   Ref<FreeGemAdPanel> self = this;
-  ads->ShowVideoReward([self] {
-    if (self) self->OnEarnReward();
-  }, [] {});
+  ads->ShowVideoReward(
+      [self] {
+        if (self) self->OnEarnReward();
+      },
+      [] {});
 }
 
 void FreeGemAdPanel::OnEarnReward() {
@@ -227,7 +231,8 @@ void FreeGemAdPanel::GiveRung() {
   // is never paid twice.
   const std::string key = StampKey(pack);
   r.onClaim = [key] {
-    if (KeyValueStorage* s = Storage()) s->SetFloat(key, reward_calendar::StampForStorage(reward_calendar::LocalStampNow()));
+    if (KeyValueStorage* s = Storage())
+      s->SetFloat(key, reward_calendar::StampForStorage(reward_calendar::LocalStampNow()));
   };
   Ref<FreeGemAdPanel> self = this;
   r.onClose = [self] {

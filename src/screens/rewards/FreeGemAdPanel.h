@@ -44,8 +44,8 @@ class FreeGemAdPanel : public ScreenState {
  public:
   static constexpr const char* kStateName = "FreeGemState";
   static constexpr const char* kPlacement = "freeGem";
-  static constexpr double kInitDelay = 0.034;   // real time
-  static constexpr double kRewardDelay = 0.1;   // game time
+  static constexpr double kInitDelay = 0.034;    // real time
+  static constexpr double kRewardDelay = 0.1;    // game time
   static constexpr double kLeaveSeconds = 0.25;  // real time
 
   std::vector<Ref<AdRewardElement>> elements;

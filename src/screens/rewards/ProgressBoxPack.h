@@ -9,9 +9,15 @@ inline Pack ProgressBoxPack(const BoxReward& box) {
   Pack p;
   p.id = "progress_box";
   switch (box.kind) {
-    case BoxReward::Kind::UnlimitedEnergy: p.unlimitedHeartTime = box.amount; break;
-    case BoxReward::Kind::Coins: p.coin = box.amount; break;
-    case BoxReward::Kind::Gems: p.gem = box.amount; break;
+    case BoxReward::Kind::UnlimitedEnergy:
+      p.unlimitedHeartTime = box.amount;
+      break;
+    case BoxReward::Kind::Coins:
+      p.coin = box.amount;
+      break;
+    case BoxReward::Kind::Gems:
+      p.gem = box.amount;
+      break;
     case BoxReward::Kind::Boost:
       p.items = {box.boostId};
       p.amounts = {box.amount};

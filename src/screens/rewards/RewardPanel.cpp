@@ -21,7 +21,7 @@
 namespace hotel {
 namespace {
 
-constexpr double kSkinDelay = 0.06;    // real time
+constexpr double kSkinDelay = 0.06;  // real time
 constexpr double kBoxShakeSeconds = 2.5;
 constexpr double kOpenSeconds = 0.5;
 
@@ -81,7 +81,8 @@ GameObject* RewardPanel::Open(Request request) {
   if (t && scene) {
     // Beside the lobby's pop-ups when there are any, so it draws over the lobby's screens.
     if (GameObject* layer = scene->Find("PopupCanvas/Popups")) panelObject = t->Instantiate(layer, {});
-    else panelObject = t->Instantiate(*scene, {});
+    else
+      panelObject = t->Instantiate(*scene, {});
   }
   RewardPanel* panel = panelObject ? panelObject->GetComponent<RewardPanel>() : nullptr;
   if (!panel) {
@@ -164,7 +165,8 @@ std::vector<std::pair<int, std::string>> RewardPanel::SlotTexts(const Pack& pack
   std::vector<std::pair<int, std::string>> out;
   if (pack.gem > 0) out.emplace_back(kGemSlot, Times(m * pack.gem));
   if (pack.coin > 0) out.emplace_back(kCoinSlot, Times(m * pack.coin));
-  if (pack.unlimitedHeartTime > 0) out.emplace_back(kEnergySlot, std::to_string(m * pack.unlimitedHeartTime / 60) + "m");
+  if (pack.unlimitedHeartTime > 0)
+    out.emplace_back(kEnergySlot, std::to_string(m * pack.unlimitedHeartTime / 60) + "m");
   const std::size_t n = std::min(pack.items.size(), pack.amounts.size());
   for (std::size_t i = 0; i < n; ++i) {
     const int slot = pack.items[i] / 1000000;
@@ -210,7 +212,8 @@ void RewardPanel::ShowRewards() {
                                   0};
       e->Init(textValue);
       if (i == begin) e->HidePlusSign();
-      else e->ShowPlusSign();
+      else
+        e->ShowPlusSign();
     }
   }
 }
@@ -313,11 +316,13 @@ void RewardPanel::OnClickWatchAd() {
   auto* ads = AdsController::TryInstance();
   if (!ads) return;
   Ref<RewardPanel> self = this;
-  ads->ShowVideoReward([self] {
-    if (self) self->OnEarnReward();
-  }, [self] {
-    if (self) self->OnUserClosedAds();
-  });
+  ads->ShowVideoReward(
+      [self] {
+        if (self) self->OnEarnReward();
+      },
+      [self] {
+        if (self) self->OnUserClosedAds();
+      });
 }
 
 void RewardPanel::OnEarnReward() {

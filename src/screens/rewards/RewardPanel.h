@@ -48,14 +48,14 @@ class RewardPanel : public Component {
 
   std::string adsName = "x2Lobby";
   Ref<SkeletonAnimation> lootBox;
-  Ref<Image> boxImage;                 // the box as drawn; its sprite follows the skin
-  std::vector<std::string> boxSprites;  // by skin, "1" first
-  std::vector<Ref<GameObject>> rewardContainers;  // the two rows
+  Ref<Image> boxImage;                             // the box as drawn; its sprite follows the skin
+  std::vector<std::string> boxSprites;             // by skin, "1" first
+  std::vector<Ref<GameObject>> rewardContainers;   // the two rows
   std::vector<Ref<RewardElement>> rewardElements;  // by slot
   Ref<GameObject> watchAdRewardBtn;
   Ref<GameObject> claimBtn;
-  Ref<GameObject> boxView;            // the first child: the closed box
-  Ref<ScreenStateMachine> views;      // its own machine: the closed box, then the opened view
+  Ref<GameObject> boxView;        // the first child: the closed box
+  Ref<ScreenStateMachine> views;  // its own machine: the closed box, then the opened view
   Ref<Text> title;
   AudioClip boxOpenClip;
   AudioClip rewardClip;

@@ -99,7 +99,8 @@ void GiftCodePanel::OnClickRedeem() {
         // The server counted the code as used: the gift is granted even if the panel
         // was closed while the answer was on its way.
         if (self) self->OnRedeemSuccess(pack);
-        else Grant(pack);
+        else
+          Grant(pack);
       },
       [self](const std::string& message) {
         if (self) self->OnRedeemFailed(PlayerMessage(message));

@@ -30,7 +30,8 @@ void LanguagePanel::RetranslateLoadedScenes() {
   if (!Engine::HasCurrent()) return;
   auto& scenes = Engine::Current().Scenes();
   std::vector<Scene*> all = scenes.LoadedScenes();
-  if (std::find(all.begin(), all.end(), &scenes.PersistentScene()) == all.end()) all.push_back(&scenes.PersistentScene());
+  if (std::find(all.begin(), all.end(), &scenes.PersistentScene()) == all.end())
+    all.push_back(&scenes.PersistentScene());
   std::vector<Text*> texts;
   for (Scene* scene : all)
     if (scene) scene->FindComponents(texts, true);

@@ -29,7 +29,9 @@ namespace {
 // With no controller (a screen on its own) the switches still read and write storage.
 bool SwitchOn(const char* key) { return AudioController::ReadSwitch(key); }
 
-std::string OnOff(bool on) { return on ? Localization::Get("switch_on", "On") : Localization::Get("switch_off", "Off"); }
+std::string OnOff(bool on) {
+  return on ? Localization::Get("switch_on", "On") : Localization::Get("switch_off", "Off");
+}
 
 void ShowSwitch(Image* icon, const std::string& on, const std::string& off, Text* state, bool value) {
   if (icon) icon->sprite = value ? on : off;
@@ -141,21 +143,24 @@ void SettingState::RefreshSwitches() {
 void SettingState::ChangeMusic() {
   const bool on = !SwitchOn(AudioController::MUSIC_KEY);
   if (auto* audio = AudioController::TryInstance()) audio->SetMusic(on);
-  else if (Engine::HasCurrent()) Engine::Current().Storage().SetInt(AudioController::MUSIC_KEY, on ? 1 : 0);
+  else if (Engine::HasCurrent())
+    Engine::Current().Storage().SetInt(AudioController::MUSIC_KEY, on ? 1 : 0);
   RefreshSwitches();
 }
 
 void SettingState::ChangeSfx() {
   const bool on = !SwitchOn(AudioController::SFX_KEY);
   if (auto* audio = AudioController::TryInstance()) audio->SetSFX(on);
-  else if (Engine::HasCurrent()) Engine::Current().Storage().SetInt(AudioController::SFX_KEY, on ? 1 : 0);
+  else if (Engine::HasCurrent())
+    Engine::Current().Storage().SetInt(AudioController::SFX_KEY, on ? 1 : 0);
   RefreshSwitches();
 }
 
 void SettingState::ChangeVibration() {
   const bool on = !SwitchOn(AudioController::VIBRATION_KEY);
   if (auto* audio = AudioController::TryInstance()) audio->SetVibration(on);
-  else if (Engine::HasCurrent()) Engine::Current().Storage().SetInt(AudioController::VIBRATION_KEY, on ? 1 : 0);
+  else if (Engine::HasCurrent())
+    Engine::Current().Storage().SetInt(AudioController::VIBRATION_KEY, on ? 1 : 0);
   RefreshSwitches();
 }
 

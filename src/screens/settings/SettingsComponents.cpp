@@ -26,8 +26,9 @@ void RegisterSettingsComponents(ComponentRegistry& registry) {
   a.RegisterMethod("SettingState.OnClickGiftCode", &SettingState::OnClickGiftCode);
   a.RegisterMethod("SettingState.OnClickCloseBtn", &SettingState::OnClickCloseBtn);
   a.RegisterMethod("SettingState.OnClickPrivacy", &SettingState::OnClickPrivacy);
-  a.RegisterMethod<LanguagePanel>("LanguagePanel.OnClickChangeLanguage",
-                                  [](LanguagePanel& p, const std::string& language) { p.OnClickChangeLanguage(language); });
+  a.RegisterMethod<LanguagePanel>(
+      "LanguagePanel.OnClickChangeLanguage",
+      [](LanguagePanel& p, const std::string& language) { p.OnClickChangeLanguage(language); });
   a.RegisterMethod("LanguagePanel.OnClickClose", &LanguagePanel::OnClickClose);
   a.RegisterMethod("GiftCodePanel.OnClickRedeem", &GiftCodePanel::OnClickRedeem);
   a.RegisterMethod("GiftCodePanel.OnClickRetry", &GiftCodePanel::OnClickRetry);

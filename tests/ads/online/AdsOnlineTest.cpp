@@ -16,8 +16,8 @@
 #include "presentation/AudioController.h"
 #include "screens/level/ScreenServices.h"
 #include "services/FaultProxy.h"
-#include "services/ServiceWorker.h"
 #include "services/OnlineFixture.h"
+#include "services/ServiceWorker.h"
 
 namespace hotel::test {
 namespace {
@@ -56,7 +56,8 @@ class AdsOnline : public OnlineFixture {
     ASSERT_EQ(server.Command({"config", "set", key, value.dump()}, &out), 0) << out;
   }
   // A campaign whose creatives are served from `base` (the server or a proxy before it).
-  static Json Campaign(const std::string& base, std::int64_t time, std::vector<std::pair<std::string, std::string>> items,
+  static Json Campaign(const std::string& base, std::int64_t time,
+                       std::vector<std::pair<std::string, std::string>> items,
                        const std::string& target = "https://example.org/garden") {
     Json images = Json::array();
     for (auto& [type, name] : items) {
@@ -64,7 +65,10 @@ class AdsOnline : public OnlineFixture {
       images.push_back({{"type", type}, {"name", name}, {"url", base + "/api/ads/creative/" + served}});
     }
     return {{"code", 0},
-            {"result", Json::array({{{"id", "garden-1"}, {"pknId", "garden"}, {"targetUrl", target}, {"time", time},
+            {"result", Json::array({{{"id", "garden-1"},
+                                     {"pknId", "garden"},
+                                     {"targetUrl", target},
+                                     {"time", time},
                                      {"arrImages", images}}})}};
   }
   static AdsController* Ads() { return AdsController::TryInstance(); }
@@ -83,7 +87,9 @@ class AdsOnline : public OnlineFixture {
       return s && s->name() == "Splash" && flow && !flow->IsChanging();
     });
   }
-  bool HouseSettled() { return PumpUntil([] { return House() && House()->Settled(); }); }
+  bool HouseSettled() {
+    return PumpUntil([] { return House() && House()->Settled(); });
+  }
   int ServedCount(const std::string& name) {
     const std::string log = server.LogText(), line = "GET /api/ads/creative/" + name + " 200";
     int n = 0;
@@ -104,7 +110,8 @@ TEST_F(AdsOnline, ARewardedVideoPaysOnceWhenTheNetworkSendsTheRewardTwice) {
   auto* audio = AudioController::Instance();
   audio->SetMusic(true);
   int paid = 0, closed = 0;
-  Ads()->ShowVideoRewardFor("secondChance", [&] { ++paid; }, [&] { ++closed; });
+  Ads()->ShowVideoRewardFor(
+      "secondChance", [&] { ++paid; }, [&] { ++closed; });
   Frames(2);
   auto* ad = Panel<HouseVideoAds>();
   ASSERT_NE(ad, nullptr);
@@ -149,7 +156,8 @@ TEST_F(AdsOnline, NoFillForAPlacementFallsBackToTheHouseVideoAndAnImpressionWith
   ASSERT_TRUE(HouseSettled());
   EXPECT_FALSE(AdsController::CanOfferVideo("secondChance"));
   int ran = 0;
-  Ads()->ShowVideoRewardFor("secondChance", [&] { ++ran; }, [&] { ++ran; });
+  Ads()->ShowVideoRewardFor(
+      "secondChance", [&] { ++ran; }, [&] { ++ran; });
   Frames(2);
   EXPECT_EQ(Panel<HouseVideoAds>(), nullptr) << "nothing shows and nothing runs";
   EXPECT_EQ(ran, 0);
@@ -177,7 +185,8 @@ TEST_F(AdsOnline, NoFillForAPlacementFallsBackToTheHouseVideoAndAnImpressionWith
   ASSERT_TRUE(AtSplash());
   ASSERT_TRUE(HouseSettled());
   ASSERT_TRUE(AdsController::CanOfferVideo("secondChance"));
-  Ads()->ShowVideoRewardFor("secondChance", [] {}, [] {});
+  Ads()->ShowVideoRewardFor(
+      "secondChance", [] {}, [] {});
   Frames(2);
   auto* ad = Panel<HouseVideoAds>();
   ASSERT_NE(ad, nullptr);
@@ -188,7 +197,8 @@ TEST_F(AdsOnline, NoFillForAPlacementFallsBackToTheHouseVideoAndAnImpressionWith
   ad->OnClickClose();
   Frames(2);
   ASSERT_TRUE(PumpUntil([] { return AdsController::CanOfferVideo("heart"); }));
-  Ads()->ShowVideoRewardFor("heart", [] {}, [] {});
+  Ads()->ShowVideoRewardFor(
+      "heart", [] {}, [] {});
   ASSERT_TRUE(PumpUntil([&] { return !impressions.empty(); }));
   EXPECT_EQ(impressions[0].back(), (std::pair<std::string, std::string>{"value", "0.000000"}));
 }
@@ -207,10 +217,10 @@ TEST_F(AdsOnline, WithoutTheServerTheStartFlagIsSetAndNothingIsOffered) {
 
 TEST_F(AdsOnline, CampaignCreativesStayInTheAdsFolderAndAreFetchedAgainOnlyWhenTheCampaignChanges) {
   const fs::path outside = dir.path() / "evil.png";
-  Config("camp_list", Campaign(server.Url(), 1,
-                               {{"1", "house_icon.png"}, {"5", "../../evil.png"}, {"4", outside.string()},
-                                {"6", "..%2fevil.png"}},
-                               "javascript:alert(1)"));
+  Config("camp_list",
+         Campaign(server.Url(), 1,
+                  {{"1", "house_icon.png"}, {"5", "../../evil.png"}, {"4", outside.string()}, {"6", "..%2fevil.png"}},
+                  "javascript:alert(1)"));
   StartGame(true);
   ASSERT_TRUE(HouseSettled());
   EXPECT_TRUE(fs::is_regular_file(AdsFolder() / "house_icon.png"));

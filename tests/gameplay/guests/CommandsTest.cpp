@@ -192,7 +192,8 @@ TEST_F(Commands, AConditionalMoveWhoseTestFailsFinishesAtOnceWithoutWalking) {
   auto* actor = Make("Actor")->AddComponent<LoopCharacter>();
   int asked = -1;
   int started = 0;
-  ConditionMoveCommand move({5, 0, 0}, [&](int id) { return asked = id, false; }, 7, nullptr);
+  ConditionMoveCommand move(
+      {5, 0, 0}, [&](int id) { return asked = id, false; }, 7, nullptr);
   move.onStartMoving = [&](GameObject*) { ++started; };
   EXPECT_EQ(move.name, "ConditionMove");
   move.Execute(&actor->gameObject());

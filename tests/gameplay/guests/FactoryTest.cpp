@@ -35,9 +35,7 @@ class AfterCheckOutStand : public MachineBase, public IAfterCheckOutMachine {
 
 class Factory : public GuestWorld {
  protected:
-  Factory() {
-    listener = Make("Listener")->AddComponent<Listener>();
-  }
+  Factory() { listener = Make("Listener")->AddComponent<Listener>(); }
 
   // The factory with guest templates of the given looks, and a level of `count`
   // guests arriving `delay` seconds apart.

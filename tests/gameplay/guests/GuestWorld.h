@@ -52,7 +52,8 @@ class GuestWorld : public WorldTest {
     level.chapter = 2;
     level.id = 1;
     SetLevel(level);
-    for (const char* effect : {"CoinIcon", "LikeIcon", "HappyIcon", "ServedIcon", "HitBurst", "LikeBurst", "ThankBurst"})
+    for (const char* effect :
+         {"CoinIcon", "LikeIcon", "HappyIcon", "ServedIcon", "HitBurst", "LikeBurst", "ThankBurst"})
       library->Add(effect, Json{{"name", effect}});
     RecordSounds();
   }
@@ -87,16 +88,18 @@ class GuestWorld : public WorldTest {
     }
     Json children = Json::array();
     for (int i = 0; i < 3; ++i)
-      children.push_back({{"name", "F" + std::to_string(i)},
-                          {"active", false},
-                          {"components", Json::array({{{"type", "Image"}},
-                                                      {{"type", "Animator"},
-                                                       {"states", Json::array({{{"name", "Idle"}, {"loop", true}}, {{"name", "Appear"}, {"length", 0.2}},
-                                                                               {{"name", "Disappear"}, {"length", 0.2}}})}}})}});
+      children.push_back(
+          {{"name", "F" + std::to_string(i)},
+           {"active", false},
+           {"components", Json::array({{{"type", "Image"}},
+                                       {{"type", "Animator"},
+                                        {"states", Json::array({{{"name", "Idle"}, {"loop", true}},
+                                                                {{"name", "Appear"}, {"length", 0.2}},
+                                                                {{"name", "Disappear"}, {"length", 0.2}}})}}})}});
     return Json{{"name", clockName},
                 {"position", {0, 2, 0}},
-                {"components", Json::array({{{"type", "RoundClockController"}, {"clocks", faces},
-                                             {"clockFillLayers", fills}}})},
+                {"components",
+                 Json::array({{{"type", "RoundClockController"}, {"clocks", faces}, {"clockFillLayers", fills}}})},
                 {"children", children}};
   }
 
@@ -124,11 +127,15 @@ class GuestWorld : public WorldTest {
                                      {"hitBurst", "HitBurst"},
                                      {"likeBurst", "LikeBurst"},
                                      {"thankBurst", "ThankBurst"}}})},
-        {"children", Json::array({{{"name", "Skeleton"}, {"components", Json::array({{{"type", "SkeletonAnimation"}, {"states", SkeletonStates()}}})}},
-                                  ClockJson("ClockBack"), ClockJson("ClockFront"), {{"name", "Happy"}},
-                                  {{"name", "CoinPopup"},
-                                   {"children", Json::array({{{"name", "Text"}, {"components", Json::array({{{"type", "Text"}}})}},
-                                                             {{"name", "Boost"}}})}}})}};
+        {"children",
+         Json::array({{{"name", "Skeleton"},
+                       {"components", Json::array({{{"type", "SkeletonAnimation"}, {"states", SkeletonStates()}}})}},
+                      ClockJson("ClockBack"),
+                      ClockJson("ClockFront"),
+                      {{"name", "Happy"}},
+                      {{"name", "CoinPopup"},
+                       {"children", Json::array({{{"name", "Text"}, {"components", Json::array({{{"type", "Text"}}})}},
+                                                 {{"name", "Boost"}}})}}})}};
     if (walks) guest["components"].push_back({{"type", "NavMeshAgent"}, {"speed", 4}});
     return library->Add(name, guest);
   }

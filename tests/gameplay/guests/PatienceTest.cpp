@@ -81,9 +81,9 @@ TEST_F(Patience, AWalkOutOrAnUnservedGuestIsCountedByThePhaseItWasIn) {
     CustomerState state;
     int walkedOut, unserved;
   };
-  const Case cases[] = {{CustomerState::Start, 1, 0},       {CustomerState::PreCheckIn, 1, 0},
-                        {CustomerState::PreOrder, 0, 1},    {CustomerState::Ordering, 0, 1},
-                        {CustomerState::AfterOrder, 0, 1},  {CustomerState::PreCheckOut, 1, 0},
+  const Case cases[] = {{CustomerState::Start, 1, 0},        {CustomerState::PreCheckIn, 1, 0},
+                        {CustomerState::PreOrder, 0, 1},     {CustomerState::Ordering, 0, 1},
+                        {CustomerState::AfterOrder, 0, 1},   {CustomerState::PreCheckOut, 1, 0},
                         {CustomerState::AfterCheckOut, 0, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.state));

@@ -88,8 +88,8 @@ TEST_F(Reception, TheClerkGreetsFromItsPostTowardsTheGuest) {
     float guestX;
     bool greets, flipped;
   };
-  for (const Case& c : {Case{{1, 1, 0}, 3, true, true}, Case{{1, 1, 0}, -3, true, false},
-                        Case{{1.5f, 1, 0}, 3, false, false}}) {
+  for (const Case& c :
+       {Case{{1, 1, 0}, 3, true, true}, Case{{1, 1, 0}, -3, true, false}, Case{{1.5f, 1, 0}, 3, false, false}}) {
     SCOPED_TRACE(c.guestX);
     clerk->transform().SetPosition(c.clerkAt);
     while (clerk->CanPopCommand()) clerk->PopCommand();

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "gameplay/guests/GuestWorld.h"
 #include "gameplay/RoundClockController.h"
+#include "gameplay/guests/GuestWorld.h"
 
 namespace hotel::test {
 namespace {

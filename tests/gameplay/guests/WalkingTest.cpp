@@ -57,8 +57,8 @@ TEST_F(Walking, AMoveWalksToTheNearestMeshPointAndEndsThere) {
     Vec2 end;
     bool walks;
   };
-  for (const Sampled& c : {Sampled{{3, 2, 0}, {3, 2}, true}, Sampled{{-4, 12, 0}, {-4, 10}, true},
-                           Sampled{{0, 30, 0}, {-6, 0}, false}}) {
+  for (const Sampled& c :
+       {Sampled{{3, 2, 0}, {3, 2}, true}, Sampled{{-4, 12, 0}, {-4, 10}, true}, Sampled{{0, 30, 0}, {-6, 0}, false}}) {
     SCOPED_TRACE(std::to_string(c.target.x) + "," + std::to_string(c.target.y));
     CustomerController* g = SpawnGuest({-6, 0, 0});
     Frames(1);

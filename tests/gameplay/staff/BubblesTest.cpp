@@ -25,11 +25,9 @@ TEST_F(Bubble, EachTypeShowsItsPictureAndOnlyTheFullHandOneTellsTheTutorials) {
     int fullHandMessages;
   };
   const Case cases[] = {
-      {BubbleType::FULLHAND, {}, "FullHandBubble", 1},
-      {BubbleType::FULLHAND, {0, 2}, "FullHandBubble", 1},
+      {BubbleType::FULLHAND, {}, "FullHandBubble", 1},     {BubbleType::FULLHAND, {0, 2}, "FullHandBubble", 1},
       {BubbleType::FULLHAND, {0, 1}, "FullHandBubble", 0},  // the level forbids throwing away
-      {BubbleType::WORKING, {}, "BusyBubble", 0},
-      {BubbleType::NOROOM, {}, "FullHandBubble", 0},
+      {BubbleType::WORKING, {}, "BusyBubble", 0},          {BubbleType::NOROOM, {}, "FullHandBubble", 0},
   };
   for (const Case& c : cases) {
     levels->currentLevel->conditions = c.conditions;

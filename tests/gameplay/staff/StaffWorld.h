@@ -15,8 +15,8 @@
 #include "gameplay/ProductFactory.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Template.h"
-#include "support/World.h"
 #include "support/ItemTemplates.h"
+#include "support/World.h"
 
 namespace hotel::test {
 

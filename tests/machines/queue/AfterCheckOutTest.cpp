@@ -86,9 +86,12 @@ enum class Served { Garden, Floats, Taxi };
 
 std::string ServedName(Served s) {
   switch (s) {
-    case Served::Garden: return "Garden";
-    case Served::Floats: return "Floats";
-    case Served::Taxi: return "Taxi";
+    case Served::Garden:
+      return "Garden";
+    case Served::Floats:
+      return "Floats";
+    case Served::Taxi:
+      return "Taxi";
   }
   return "?";
 }
@@ -108,8 +111,12 @@ TEST_P(ServedOnce, CompletingTheWorkTwiceServesTheFrontGuestOnce) {
       m = garden;
       break;
     }
-    case Served::Floats: m = AddFloatStorage(); break;
-    case Served::Taxi: m = AddTaxiStand(); break;
+    case Served::Floats:
+      m = AddFloatStorage();
+      break;
+    case Served::Taxi:
+      m = AddTaxiStand();
+      break;
   }
   if (GetParam() != Served::Garden) {
     AddFactory();

@@ -9,12 +9,18 @@ enum class Kind { Gate, Fire, Garden, Stall, Floats, Taxi };
 
 const char* KindName(Kind k) {
   switch (k) {
-    case Kind::Gate: return "Gate";
-    case Kind::Fire: return "Fire";
-    case Kind::Garden: return "Garden";
-    case Kind::Stall: return "Stall";
-    case Kind::Floats: return "Floats";
-    case Kind::Taxi: return "Taxi";
+    case Kind::Gate:
+      return "Gate";
+    case Kind::Fire:
+      return "Fire";
+    case Kind::Garden:
+      return "Garden";
+    case Kind::Stall:
+      return "Stall";
+    case Kind::Floats:
+      return "Floats";
+    case Kind::Taxi:
+      return "Taxi";
   }
   return "?";
 }
@@ -24,12 +30,24 @@ class QueueLines : public QueueWorld {
   QueueMachine* Build(Kind k) {
     QueueMachine* m = nullptr;
     switch (k) {
-      case Kind::Gate: m = AddGate(); break;
-      case Kind::Fire: m = AddFire(); break;
-      case Kind::Garden: m = AddGarden(); break;
-      case Kind::Stall: m = AddStall(); break;
-      case Kind::Floats: m = AddFloatStorage(); break;
-      case Kind::Taxi: m = AddTaxiStand(); break;
+      case Kind::Gate:
+        m = AddGate();
+        break;
+      case Kind::Fire:
+        m = AddFire();
+        break;
+      case Kind::Garden:
+        m = AddGarden();
+        break;
+      case Kind::Stall:
+        m = AddStall();
+        break;
+      case Kind::Floats:
+        m = AddFloatStorage();
+        break;
+      case Kind::Taxi:
+        m = AddTaxiStand();
+        break;
     }
     AddFactory();
     StartLevel();
@@ -42,7 +60,9 @@ class QueueLines : public QueueWorld {
     CustomerController* g = AddWalker(from, data);
     switch (k) {
       case Kind::Gate:
-      case Kind::Fire: dynamic_cast<IPreCheckInMachine*>(m)->TakeCustomer(g); break;
+      case Kind::Fire:
+        dynamic_cast<IPreCheckInMachine*>(m)->TakeCustomer(g);
+        break;
       case Kind::Garden:
         g->state = CustomerState::PreOrder;
         dynamic_cast<IPreOrderMachine*>(m)->TakeCustomer(g);
@@ -94,12 +114,12 @@ TEST_P(SingleFileHandOver, TheNthGuestIsSentNMinusOnePlacesDownTheLine) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Machines, SingleFileHandOver,
-    ::testing::Values(SingleFileCase{Kind::Gate, {-0.5f, 0, 0.01f}, {}}, SingleFileCase{Kind::Fire, {-0.5f, 0, 0.01f}, {}},
-                      SingleFileCase{Kind::Stall, {-0.5f, 0, 0.01f}, {}},
-                      SingleFileCase{Kind::Garden, {0.5f, 0, 0.01f}, {0.2f, 0, 0}}),
-    [](const auto& info) { return std::string(KindName(info.param.kind)); });
+INSTANTIATE_TEST_SUITE_P(Machines, SingleFileHandOver,
+                         ::testing::Values(SingleFileCase{Kind::Gate, {-0.5f, 0, 0.01f}, {}},
+                                           SingleFileCase{Kind::Fire, {-0.5f, 0, 0.01f}, {}},
+                                           SingleFileCase{Kind::Stall, {-0.5f, 0, 0.01f}, {}},
+                                           SingleFileCase{Kind::Garden, {0.5f, 0, 0.01f}, {0.2f, 0, 0}}),
+                         [](const auto& info) { return std::string(KindName(info.param.kind)); });
 
 class TwoSidedHandOver : public QueueLines, public ::testing::WithParamInterface<Kind> {};
 

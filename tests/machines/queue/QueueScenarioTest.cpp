@@ -23,10 +23,18 @@ TEST_P(PatienceRunsOut, TheGuestIsCountedByItsPhaseAndGoesOnUnserved) {
   const PatienceCase c = GetParam();
   QueueMachine* m = nullptr;
   switch (c.service) {
-    case Service::Gate: m = AddGate(); break;
-    case Service::Garden: m = AddGarden(); break;
-    case Service::Stall: m = AddStall(); break;
-    case Service::Taxi: m = AddTaxiStand(); break;
+    case Service::Gate:
+      m = AddGate();
+      break;
+    case Service::Garden:
+      m = AddGarden();
+      break;
+    case Service::Stall:
+      m = AddStall();
+      break;
+    case Service::Taxi:
+      m = AddTaxiStand();
+      break;
   }
   AddFactory();
   StartLevel();

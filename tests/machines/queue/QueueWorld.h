@@ -23,7 +23,7 @@ namespace hotel::test {
 // customer factory: enough to follow a guest through a queue service and on.
 class QueueWorld : public MachineWorld {
  public:
-  static constexpr int kDesk = 2301;         // reception desk: green phase of every line wait
+  static constexpr int kDesk = 2301;  // reception desk: green phase of every line wait
   static constexpr float kDeskGreen = 5;
   static constexpr int kGateId = 2302, kGateFee = 2100;
   static constexpr int kFireId = 2303, kFireFee = 2110, kLogs = 2111;
@@ -34,7 +34,6 @@ class QueueWorld : public MachineWorld {
   static constexpr int kRefillId = 2308;
 
  protected:
-
   QueueWorld() {
     registry.Register<RoundClockController>("RoundClockController");
     registry.Register<Taxi>("Taxi");
@@ -228,8 +227,8 @@ class QueueWorld : public MachineWorld {
   }
   TaxiMachine* AddTaxiStand(Vec3 at = {8, 0, 0}, float taxiSpeed = 6) {
     AddMachineData(kTaxiId, 1, {2});
-    library->Add("Taxi", Json{{"name", "Taxi"},
-                              {"components", Json::array({Json{{"type", "Taxi"}, {"speed", taxiSpeed}}})}});
+    library->Add("Taxi",
+                 Json{{"name", "Taxi"}, {"components", Json::array({Json{{"type", "Taxi"}, {"speed", taxiSpeed}}})}});
     return AddMachine<TaxiMachine>("TaxiStand", kTaxiId, at, [this, at](TaxiMachine& t) {
       t.receiptTableId = kDesk;
       t.targetPos = Place("TaxiHead", at + Vec3(0, -2, 0));

@@ -75,17 +75,15 @@ TEST_F(Tweens, LoopsRestartOrYoyoAndCompleteOnceAfterTheLastPass) {
     LoopType type;
     float end;
   };
-  const Case cases[] = {{1, LoopType::Restart, 10},
-                        {3, LoopType::Restart, 10},
-                        {2, LoopType::Yoyo, 0},
-                        {3, LoopType::Yoyo, 10}};
+  const Case cases[] = {
+      {1, LoopType::Restart, 10}, {3, LoopType::Restart, 10}, {2, LoopType::Yoyo, 0}, {3, LoopType::Yoyo, 10}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.loops) + (c.type == LoopType::Yoyo ? " yoyo" : " restart"));
     float value = -1;
     int completed = 0;
-    Tween::Value(obj, 0, 10, 0.25f, [&](float v) { value = v; })
-        .SetLoops(c.loops, c.type)
-        .OnComplete([&] { ++completed; });
+    Tween::Value(obj, 0, 10, 0.25f, [&](float v) { value = v; }).SetLoops(c.loops, c.type).OnComplete([&] {
+      ++completed;
+    });
     Frames(15 * c.loops - 1);
     EXPECT_EQ(completed, 0);
     Frames(1);
@@ -227,9 +225,7 @@ TEST_F(Tweens, ATweenMadeDuringAFrameStartsCountingInTheNext) {
 TEST_F(Tweens, NullTargetsAndBadNumbersAreHarmless) {
   EXPECT_FALSE(Tween::MoveTo(nullptr, {1, 1, 1}, 1).IsActive());
   EXPECT_FALSE(Tween::FadeTo(static_cast<Image*>(nullptr), 0, 1).IsActive());
-  Tween t = Tween::ScaleTo(obj, {2, 2, 2}, std::numeric_limits<float>::quiet_NaN())
-                .SetDelay(-3)
-                .SetLoops(0);
+  Tween t = Tween::ScaleTo(obj, {2, 2, 2}, std::numeric_limits<float>::quiet_NaN()).SetDelay(-3).SetLoops(0);
   Frames(1);
   EXPECT_FALSE(t.IsActive()) << "no duration: done at the first step";
   EXPECT_EQ(obj->transform.localScale, Vec3(2, 2, 2));

@@ -123,8 +123,8 @@ TEST_F(NavAgentMotionTest, ZeroOrBrokenSpeedAndTimeDoNotMove) {
     const char* name;
     float speed, dt;
   };
-  const Case cases[] = {{"zero speed", 0, 0.1f},   {"negative speed", -2, 0.1f}, {"NaN speed", kNaN, 0.1f},
-                        {"zero time", 2, 0},       {"negative time", 2, -1},     {"NaN time", 2, kNaN}};
+  const Case cases[] = {{"zero speed", 0, 0.1f}, {"negative speed", -2, 0.1f}, {"NaN speed", kNaN, 0.1f},
+                        {"zero time", 2, 0},     {"negative time", 2, -1},     {"NaN time", 2, kNaN}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     NavAgentMotion agent(&floor_);

@@ -9,9 +9,7 @@ inline NavPolygon Rect(float x0, float y0, float x1, float y1) { return {{x0, y0
 
 // A U of three overlapping bars around a closed gap x in (2, 8), y in (2, 10):
 // from the top of the left arm to the top of the right arm the walk goes round the bottom.
-inline std::vector<NavPolygon> UFromBars() {
-  return {Rect(0, 0, 2, 10), Rect(0, 0, 10, 2), Rect(8, 0, 10, 10)};
-}
+inline std::vector<NavPolygon> UFromBars() { return {Rect(0, 0, 2, 10), Rect(0, 0, 10, 2), Rect(8, 0, 10, 10)}; }
 
 // The same U as one concave outline, wound clockwise.
 inline std::vector<NavPolygon> UOutline() {

@@ -164,8 +164,8 @@ TEST_F(NavMeshAgentTest, SamplesTheNearestMeshPointWithinARadius) {
   };
   const std::vector<Case> cases = {
       {{5, 1, 0}, 4, true, {5, 1}},
-      {{5, 3, 0}, 4, true, {5, 2}},   // above the bottom corridor
-      {{6, 6, 0}, 1, false, {}},      // in the gap of the L, far from both arms
+      {{5, 3, 0}, 4, true, {5, 2}},  // above the bottom corridor
+      {{6, 6, 0}, 1, false, {}},     // in the gap of the L, far from both arms
       {{6, 6, 0}, 5, true, {}},
   };
   for (const auto& c : cases) {

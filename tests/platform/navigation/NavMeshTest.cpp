@@ -313,8 +313,8 @@ TEST(NavMeshTest, UnbuiltMeshAnswersNothing) {
 }
 
 TEST(NavMeshTest, BuildsAndPathsAreRepeatable) {
-  const std::vector<NavPolygon> walkable = {Rect(0, 0, 20, 3), Rect(2, 3, 5, 12), Rect(9, 2, 13, 12),
-                                            {{15, 3}, {19, 3}, {19, 11}, {17, 7}, {15, 11}}};
+  const std::vector<NavPolygon> walkable = {
+      Rect(0, 0, 20, 3), Rect(2, 3, 5, 12), Rect(9, 2, 13, 12), {{15, 3}, {19, 3}, {19, 11}, {17, 7}, {15, 11}}};
   const std::vector<NavPolygon> obstacles = {Rect(10, 5, 12, 6), Rect(3, 8, 4, 9)};
   NavMesh a = Built(walkable, obstacles);
   const NavMesh b = Built(walkable, obstacles);

@@ -140,8 +140,8 @@ TEST_F(Physics2DTest, EventsFollowTheOrderCollidersWereEnabled) {
   Listen(Area("second", 0.5f));
   Listen(Body("guest", 0.2f));
   Frames(3);
-  EXPECT_EQ(j.Take(), (Lines{"first>second enter", "second>first enter", "first>guest enter",
-                             "guest>first enter", "second>guest enter", "guest>second enter"}));
+  EXPECT_EQ(j.Take(), (Lines{"first>second enter", "second>first enter", "first>guest enter", "guest>first enter",
+                             "second>guest enter", "guest>second enter"}));
 }
 
 TEST_F(Physics2DTest, EventsFollowEnablingOrderWhereverTheShapesLie) {
@@ -167,7 +167,7 @@ TEST_F(Physics2DTest, SolidShapesMeetEveryTriggerTheyTouchButNotEachOther) {
   Listen(Area("a", -4));
   Listen(Area("b", 0));
   Listen(Area("c", 4));
-  Listen(Area("far", 7));  // x 6 to 8: touches nothing
+  Listen(Area("far", 7));   // x 6 to 8: touches nothing
   solid("wall", -5.5f, 2);  // x -6.5 to -4.5
   Frames(3);
   EXPECT_EQ(j.Take(), (Lines{"floor>a enter", "a>floor enter", "floor>b enter", "b>floor enter", "floor>c enter",

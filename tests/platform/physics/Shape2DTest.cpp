@@ -10,7 +10,8 @@ namespace hotel::test {
 namespace {
 
 Shape2D Box(float cx, float cy, float w, float h) {
-  return Shape2D::Polygon({{cx - w / 2, cy - h / 2}, {cx + w / 2, cy - h / 2}, {cx + w / 2, cy + h / 2}, {cx - w / 2, cy + h / 2}});
+  return Shape2D::Polygon(
+      {{cx - w / 2, cy - h / 2}, {cx + w / 2, cy - h / 2}, {cx + w / 2, cy + h / 2}, {cx - w / 2, cy + h / 2}});
 }
 
 // An L: the square 0..2 x 0..2 without its top-right quarter 1..2 x 1..2.

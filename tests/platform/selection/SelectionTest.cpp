@@ -71,11 +71,8 @@ TEST_F(SelectionTest, PicksTheNearestOfOverlappingObjects) {
     Lines picked;
   };
   const std::vector<Case> cases = {
-      {{0.1f, 0}, {"left"}},
-      {{0.5f, 0}, {"right"}},
-      {{-0.9f, 0}, {"left"}},  // only inside the left one
-      {{1.5f, 0}, {"right"}},
-      {{3, 0}, {}},  // empty floor
+      {{0.1f, 0}, {"left"}},  {{0.5f, 0}, {"right"}}, {{-0.9f, 0}, {"left"}},  // only inside the left one
+      {{1.5f, 0}, {"right"}}, {{3, 0}, {}},                                    // empty floor
   };
   for (const auto& c : cases) {
     TapAt(c.tap);

@@ -19,7 +19,11 @@ TEST_F(Elements, FillAmountIsKeptAsGivenWithinZeroToOne) {
   struct Case {
     float given, stored;
   };
-  const Case cases[] = {{0.37f, 0.37f}, {0, 0}, {1, 1}, {-0.2f, 0}, {1.7f, 1},
+  const Case cases[] = {{0.37f, 0.37f},
+                        {0, 0},
+                        {1, 1},
+                        {-0.2f, 0},
+                        {1.7f, 1},
                         {std::numeric_limits<float>::quiet_NaN(), 0},
                         {std::numeric_limits<float>::infinity(), 1}};
   auto* image = Make("Clock")->AddComponent<Image>();
@@ -130,7 +134,10 @@ TEST_F(Elements, InputFieldsEditWithinTheirLimitAndEndWhenTheFingerLeaves) {
   field->Submit("GIFT2024");
   EXPECT_EQ(field->text, "GIFT");
   EXPECT_EQ(j.Take(), (Lines{"end GIFT"}));
-  EXPECT_EQ(InputField::CharacterCount("\x80\x80" "ab"), 3u) << "stray bytes count, without crashing";
+  EXPECT_EQ(InputField::CharacterCount("\x80\x80"
+                                       "ab"),
+            3u)
+      << "stray bytes count, without crashing";
 }
 
 TEST_F(Elements, ScrollViewsKeepTheirOffsetWithinTheContent) {

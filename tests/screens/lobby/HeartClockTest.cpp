@@ -18,12 +18,11 @@ TEST(HeartClock, CatchUpPaysWholePeriodsAndKeepsThePartAlreadyWaited) {
     int hearts;
     double stampAfter;  // relative to now
   } cases[] = {
-      {2, 3700, 4, -100},   // two periods owed; the 100 s towards the next stay waited
-      {2, 1799, 2, -1799},  // not a whole period yet
-      {0, 9000, 5, 0},      // full: the period restarts at now
-      {1, 1e7, 5, 0},       // a long time closed still ends at 5
-      {4, 1800, 5, 0},
-      {5, 4000, 5, -4000},  // a full stock is left as it is
+      {2, 3700, 4, -100},                        // two periods owed; the 100 s towards the next stay waited
+      {2, 1799, 2, -1799},                       // not a whole period yet
+      {0, 9000, 5, 0},                           // full: the period restarts at now
+      {1, 1e7, 5, 0},                            // a long time closed still ends at 5
+      {4, 1800, 5, 0},     {5, 4000, 5, -4000},  // a full stock is left as it is
   };
   for (const auto& c : cases) {
     const S after = HeartClock::CatchUp({c.heart, kNow - c.elapsed}, kNow);

@@ -24,9 +24,15 @@ TEST(LevelReward, BoxesComeEveryFifthLevelAndTheTenthsAreLarger) {
     EXPECT_EQ(box->skin, 2);
     large.insert(box->kind);
     switch (box->kind) {
-      case Kind::UnlimitedEnergy: EXPECT_EQ(box->amount, 900); break;
-      case Kind::Coins: EXPECT_TRUE(box->amount >= 1000 && box->amount <= 1199) << box->amount; break;
-      case Kind::Gems: EXPECT_TRUE(box->amount == 10 || box->amount == 11) << box->amount; break;
+      case Kind::UnlimitedEnergy:
+        EXPECT_EQ(box->amount, 900);
+        break;
+      case Kind::Coins:
+        EXPECT_TRUE(box->amount >= 1000 && box->amount <= 1199) << box->amount;
+        break;
+      case Kind::Gems:
+        EXPECT_TRUE(box->amount == 10 || box->amount == 11) << box->amount;
+        break;
       case Kind::Boost:
         EXPECT_EQ(box->amount, 1);
         EXPECT_TRUE(box->boostId == 1000000 || box->boostId == 5000000) << box->boostId;
@@ -37,10 +43,18 @@ TEST(LevelReward, BoxesComeEveryFifthLevelAndTheTenthsAreLarger) {
     EXPECT_EQ(half->skin, 1);
     small.insert(half->kind);
     switch (half->kind) {
-      case Kind::UnlimitedEnergy: EXPECT_EQ(half->amount, 600); break;
-      case Kind::Coins: EXPECT_TRUE(half->amount >= 300 && half->amount <= 499) << half->amount; break;
-      case Kind::Gems: EXPECT_TRUE(half->amount == 4 || half->amount == 5) << half->amount; break;
-      case Kind::Boost: ADD_FAILURE() << "the smaller box holds no boost"; break;
+      case Kind::UnlimitedEnergy:
+        EXPECT_EQ(half->amount, 600);
+        break;
+      case Kind::Coins:
+        EXPECT_TRUE(half->amount >= 300 && half->amount <= 499) << half->amount;
+        break;
+      case Kind::Gems:
+        EXPECT_TRUE(half->amount == 4 || half->amount == 5) << half->amount;
+        break;
+      case Kind::Boost:
+        ADD_FAILURE() << "the smaller box holds no boost";
+        break;
     }
   }
   EXPECT_EQ(large.size(), 4u);

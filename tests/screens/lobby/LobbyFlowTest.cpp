@@ -1,8 +1,8 @@
-#include "tutorials/TutorialEvents.h"
-#include "screens/lobby/LobbyWorld.h"
 #include "platform/KeyValueStorage.h"
+#include "screens/lobby/LobbyWorld.h"
 #include "screens/lobby/PopupHolder.h"
 #include "screens/lobby/WorldMapController.h"
+#include "tutorials/TutorialEvents.h"
 
 namespace hotel::test {
 namespace {
@@ -12,10 +12,12 @@ class LobbyFlow : public LobbyWorld {
   std::string PlayPanel(const std::string& child) { return std::string(kSub) + "PlayPanelState/Panel/" + child; }
   static constexpr const char* kRewardClaim = "PopupCanvas/Popups/RewardPanel/Views/Opened/Panel/ClaimButton";
   bool WaitForRewardPanel(double maxSeconds = 8) {
-    return RunUntil([&] {
-      GameObject* claim = Find(kRewardClaim);
-      return claim && claim->activeInHierarchy();
-    }, maxSeconds);
+    return RunUntil(
+        [&] {
+          GameObject* claim = Find(kRewardClaim);
+          return claim && claim->activeInHierarchy();
+        },
+        maxSeconds);
   }
 };
 
@@ -122,7 +124,7 @@ TEST_F(LobbyFlow, AGameKilledDuringTheRewardKeepsItAndIsNeverPaidTwice) {
   data()->SetHeart(5);
   JustWon(1, 2, 120);
   OpenLobby();
-  RunReal(0.5);  // paid; the coins have not flown yet
+  RunReal(0.5);    // paid; the coins have not flown yet
   engine.reset();  // killed
   Boot();
   EXPECT_TRUE(LevelDataController::IsLevelWon(1, 2));
@@ -222,8 +224,7 @@ TEST_F(LobbyFlow, TheSecondHotelOpensExactlyWhenTheFirstHotelsRequirementIsWon) 
   ASSERT_TRUE(Press(std::string(kLobby) + "HotelButton"));
   ASSERT_TRUE(WaitForSub("SelectHotelState"));
   const std::string hotels = std::string(kSub) + "SelectHotelState/Panel/Hotels/";
-  EXPECT_EQ(TextAt(hotels + "Hotel1/LevelText"),
-            std::to_string(requirement - 1) + "/" + std::to_string(requirement));
+  EXPECT_EQ(TextAt(hotels + "Hotel1/LevelText"), std::to_string(requirement - 1) + "/" + std::to_string(requirement));
   EXPECT_EQ(TextAt(hotels + "Hotel2/LevelText"), "Complete Sunny Bay Inn to Unlock");
   ASSERT_TRUE(Press(hotels + "Hotel2"));
   RunReal(2);
@@ -244,8 +245,8 @@ TEST_F(LobbyFlow, TheSecondHotelOpensExactlyWhenTheFirstHotelsRequirementIsWon) 
   EXPECT_EQ(levels()->currentLevel->chapter, 2);
   ASSERT_TRUE(Press(std::string(kLobby) + "HotelButton"));
   ASSERT_TRUE(WaitForSub("SelectHotelState"));
-  EXPECT_EQ(TextAt(hotels + "Hotel2/LevelText"), "0/" + std::to_string(
-      HotelDataController::Instance()->GetHotelDataById(2)->requirement));
+  EXPECT_EQ(TextAt(hotels + "Hotel2/LevelText"),
+            "0/" + std::to_string(HotelDataController::Instance()->GetHotelDataById(2)->requirement));
   EXPECT_EQ(TextAt(hotels + "Hotel3/LevelText"), "Complete Harbor Lights Hotel to Unlock");
   // Back to the first hotel by its card.
   ASSERT_TRUE(Press(hotels + "Hotel1"));

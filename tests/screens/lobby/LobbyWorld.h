@@ -33,8 +33,8 @@
 #include "platform/ui/Text.h"
 #include "screens/level/ScreenServices.h"
 #include "screens/lobby/CurrencyState.h"
-#include "screens/lobby/NoCoinPanel.h"
 #include "screens/lobby/LobbyState.h"
+#include "screens/lobby/NoCoinPanel.h"
 #include "screens/lobby/QueuePopupController.h"
 #include "support/TempDir.h"
 
@@ -121,7 +121,8 @@ class LobbyWorld : public ::testing::Test {
   // The save as it is on disk now.
   GameData OnDisk() {
     std::string error;
-    auto json = SaveFile::Read(dir.path() / DataController::kFileName, Utf16::FromUtf8(Settings::Current().saveKey), &error);
+    auto json =
+        SaveFile::Read(dir.path() / DataController::kFileName, Utf16::FromUtf8(Settings::Current().saveKey), &error);
     GameData d;
     EXPECT_TRUE(json) << error;
     if (json) {

@@ -45,10 +45,12 @@ class Rewards : public LobbyWorld {
     return o ? o->GetComponent<RewardPanel>() : nullptr;
   }
   bool WaitOpened(double maxSeconds = 6) {
-    return RunUntil([&] {
-      GameObject* claim = Find(kClaim);
-      return Panel() && Panel()->IsOpened() && claim && claim->activeInHierarchy();
-    }, maxSeconds);
+    return RunUntil(
+        [&] {
+          GameObject* claim = Find(kClaim);
+          return Panel() && Panel()->IsOpened() && claim && claim->activeInHierarchy();
+        },
+        maxSeconds);
   }
   struct Counts {
     int claims = 0;
@@ -143,7 +145,8 @@ TEST_F(Rewards, ABundleIsGrantedExactlyOnceHoweverThePanelEnds) {
     const GameData after = OnDisk();
     EXPECT_EQ(after.gem, before.gem + 5 * c.shares);
     EXPECT_EQ(after.coin, before.coin + 100 * c.shares);
-    EXPECT_EQ(after.GetBoost(kMove)->quantity, (before.GetBoost(kMove) ? before.GetBoost(kMove)->quantity : 0) + 2 * c.shares);
+    EXPECT_EQ(after.GetBoost(kMove)->quantity,
+              (before.GetBoost(kMove) ? before.GetBoost(kMove)->quantity : 0) + 2 * c.shares);
     EXPECT_GE(after.unlimitedHeartDuration, 900 * c.shares - 5);
     EXPECT_LE(after.unlimitedHeartDuration, 900 * c.shares + before.unlimitedHeartDuration);
   }
@@ -180,14 +183,14 @@ TEST(DailyRewardDates, ADayIsClaimableOnALaterCalendarDateOnly) {
     DateTime today;
     bool claimable;
   } cases[] = {
-      {{-1, 0, 0}, Date(2026, 3, 5), true},                          // never claimed
-      {{359, 20261225, 3}, Date(2026, 12, 25, 23, 59, 59), false},   // same day, last second
-      {{359, 20261225, 3}, Date(2026, 12, 26, 0, 0, 0), true},       // just past midnight
-      {{365, 20261231, 3}, Date(2027, 1, 1, 0, 0, 1), true},         // year end
-      {{31, 20260131, 3}, Date(2026, 2, 1), true},                   // month end
-      {{64, 20260305, 3}, Date(2027, 3, 5), true},                   // a year later, same day of the year
-      {{359, 20261225, 3}, Date(2026, 12, 24, 10), false},           // the clock set back a day
-      {{64, 0, 3}, Date(2026, 3, 5), false},                         // older settings: day of the year only
+      {{-1, 0, 0}, Date(2026, 3, 5), true},                         // never claimed
+      {{359, 20261225, 3}, Date(2026, 12, 25, 23, 59, 59), false},  // same day, last second
+      {{359, 20261225, 3}, Date(2026, 12, 26, 0, 0, 0), true},      // just past midnight
+      {{365, 20261231, 3}, Date(2027, 1, 1, 0, 0, 1), true},        // year end
+      {{31, 20260131, 3}, Date(2026, 2, 1), true},                  // month end
+      {{64, 20260305, 3}, Date(2027, 3, 5), true},                  // a year later, same day of the year
+      {{359, 20261225, 3}, Date(2026, 12, 24, 10), false},          // the clock set back a day
+      {{64, 0, 3}, Date(2026, 3, 5), false},                        // older settings: day of the year only
       {{64, 0, 3}, Date(2026, 3, 6), true},
   };
   for (const auto& c : cases)
@@ -288,7 +291,7 @@ TEST_F(Rewards, TheLadderCountsTodaysRungsAndStartsAgainOnTheNextDate) {
       {Date(2026, 3, 5, 23, 59, 59), Date(2026, 3, 6, 0, 0, 0), 0},  // local midnight
       {Date(2026, 3, 5), Date(2026, 4, 5), 0},                       // the same day of the next month
       {Date(2026, 12, 31), Date(2027, 1, 1), 0},
-      {Date(2026, 3, 6), Date(2026, 3, 5), 4},                       // the clock set back: kept
+      {Date(2026, 3, 6), Date(2026, 3, 5), 4},  // the clock set back: kept
   };
   for (const auto& c : cases) {
     stampAll(4, c.claimed);
@@ -372,12 +375,12 @@ TEST(RewardTables, ABadTableFallsBackAndABadBundleIsMadeSafe) {
       {"", true},
       {"not json", true},
       {"{\"packs\": 7}", true},
-      {"{\"packs\": [{\"coin\": 5}]}", true},                    // too few bundles
-      {seven("{\"id\":\"a\"}"), true},                           // a day that gives nothing
-      {seven("{\"id\":\"a\",\"gem\":-5}"), true},                // nothing once the negative is gone
-      {seven("{\"id\":\"a\",\"gem\":\"many\"}"), true},          // a field of the wrong kind
-      {seven("{\"coin\":7}"), true},                           // no id
-      {seven("{\"id\":\"d3\",\"coin\":7}"), true},             // an id twice
+      {"{\"packs\": [{\"coin\": 5}]}", true},            // too few bundles
+      {seven("{\"id\":\"a\"}"), true},                   // a day that gives nothing
+      {seven("{\"id\":\"a\",\"gem\":-5}"), true},        // nothing once the negative is gone
+      {seven("{\"id\":\"a\",\"gem\":\"many\"}"), true},  // a field of the wrong kind
+      {seven("{\"coin\":7}"), true},                     // no id
+      {seven("{\"id\":\"d3\",\"coin\":7}"), true},       // an id twice
       {seven("{\"id\":\"a\",\"coin\":7}"), false},
   };
   for (const auto& c : cases) {
@@ -405,7 +408,8 @@ TEST(RewardTables, ABadTableFallsBackAndABadBundleIsMadeSafe) {
 }
 
 TEST(RewardTables, AProgressBoxTableOutOfShapeIsRefused) {
-  const std::string good = R"({"tiers": [{"every": 5, "skin": 1, "chances": [{"upTo": 49, "kind": "coin", "min": 1, "max": 2},
+  const std::string good =
+      R"({"tiers": [{"every": 5, "skin": 1, "chances": [{"upTo": 49, "kind": "coin", "min": 1, "max": 2},
                                                                      {"upTo": 99, "kind": "gem", "min": 1, "max": 1}]},
                                           {"every": 10, "skin": 2, "chances": [{"upTo": 99, "kind": "boost", "min": 1, "max": 1}]}]})";
   std::string problem;
@@ -417,12 +421,13 @@ TEST(RewardTables, AProgressBoxTableOutOfShapeIsRefused) {
     t.replace(t.find(from), from.size(), to);
     return t;
   };
-  for (const std::string& bad : {std::string("[]"), std::string("{\"tiers\": []}"), with("\"every\": 5", "\"every\": 0"),
-                                 with("\"skin\": 1", "\"skin\": 3"), with("\"upTo\": 49", "\"upTo\": 99"),
-                                 with("\"upTo\": 99, \"kind\": \"gem\"", "\"upTo\": 98, \"kind\": \"gem\""),
-                                 with("\"kind\": \"coin\"", "\"kind\": \"gold\""), with("\"min\": 1, \"max\": 2", "\"min\": 3, \"max\": 2"),
-                                 with("\"min\": 1, \"max\": 2", "\"min\": -1, \"max\": 2"),
-                                 with("\"kind\": \"boost\", \"min\": 1, \"max\": 1", "\"kind\": \"boost\", \"min\": 2, \"max\": 2")})
+  for (const std::string& bad :
+       {std::string("[]"), std::string("{\"tiers\": []}"), with("\"every\": 5", "\"every\": 0"),
+        with("\"skin\": 1", "\"skin\": 3"), with("\"upTo\": 49", "\"upTo\": 99"),
+        with("\"upTo\": 99, \"kind\": \"gem\"", "\"upTo\": 98, \"kind\": \"gem\""),
+        with("\"kind\": \"coin\"", "\"kind\": \"gold\""), with("\"min\": 1, \"max\": 2", "\"min\": 3, \"max\": 2"),
+        with("\"min\": 1, \"max\": 2", "\"min\": -1, \"max\": 2"),
+        with("\"kind\": \"boost\", \"min\": 1, \"max\": 1", "\"kind\": \"boost\", \"min\": 2, \"max\": 2")})
     EXPECT_FALSE(reward_tables::ParseProgressBox(bad, &problem)) << bad;
 }
 

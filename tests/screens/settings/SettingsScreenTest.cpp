@@ -11,8 +11,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Toggle.h"
 #include "presentation/AudioController.h"
-#include "screens/lobby/LobbyWorld.h"
 #include "screens/account/SaveProgressPanel.h"
+#include "screens/lobby/LobbyWorld.h"
 #include "screens/settings/LanguagePanel.h"
 #include "screens/settings/LinkOpener.h"
 #include "screens/settings/SettingState.h"
@@ -173,7 +173,8 @@ TEST_F(SettingsScreen, AStoredLanguageThatIsNoLanguageNameGivesEnglish) {
 
 TEST_F(SettingsScreen, EveryKeyOfTheEnglishTablesHasAFrenchText) {
   OpenLobby();
-  for (const std::string& language : Localization::Languages()) EXPECT_TRUE(language == "en" || language == "fr") << language;
+  for (const std::string& language : Localization::Languages())
+    EXPECT_TRUE(language == "en" || language == "fr") << language;
   std::vector<std::string> keys;
   std::vector<std::string> english;
   for (const char* file : {"strings/en", "strings/en/settings"}) {
@@ -292,16 +293,23 @@ TEST(SettingsLinks, TextIsPercentEncodedExceptTheUnreservedCharacters) {
 TEST(SettingsLinks, AMailLinkEncodesSubjectAndBodyAndRefusesAnOddAddress) {
   EXPECT_EQ(LinkOpener::MailLink("me@studio.example", "Hi & bye?", "Body: x"),
             "mailto:me@studio.example?subject=Hi%20%26%20bye%3F&body=Body%3A%20x");
-  for (const char* address : {"", "no-at.example", "a@b@c", "me@x.example?cc=other@x.example", "a b@x.example",
-                              "@x.example", "me@"})
+  for (const char* address :
+       {"", "no-at.example", "a@b@c", "me@x.example?cc=other@x.example", "a b@x.example", "@x.example", "me@"})
     EXPECT_EQ(LinkOpener::MailLink(address, "s", "b"), "") << address;
 }
 
 TEST(SettingsLinks, OnlyWebAndMailLinksWithoutSpacesReachTheOpener) {
   const std::pair<const char*, bool> cases[] = {
-      {"https://velmora-hotel.example/store", true}, {"http://x.example/p?q=1", true}, {"mailto:a@b.example?subject=x", true},
-      {"", false}, {"-h", false}, {"--help https://x.example", false}, {"file:///etc/passwd", false},
-      {"javascript:alert(1)", false}, {"https://x.example/a b", false}, {"https://x.example/\n-h", false},
+      {"https://velmora-hotel.example/store", true},
+      {"http://x.example/p?q=1", true},
+      {"mailto:a@b.example?subject=x", true},
+      {"", false},
+      {"-h", false},
+      {"--help https://x.example", false},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"https://x.example/a b", false},
+      {"https://x.example/\n-h", false},
       {"https://", false},
   };
   for (const auto& [url, ok] : cases) EXPECT_EQ(LinkOpener::IsOpenable(url), ok) << url;
@@ -339,8 +347,9 @@ TEST(SettingsLinks, WithoutADesktopNoOpenerIsStarted) {
 
 TEST(SettingsVersion, VersionsCompareAsMajorMinorPatchNumbers) {
   const std::pair<const char*, long long> cases[] = {
-      {"1.4.2b17", 1004002}, {"1.4.10", 1004010}, {"1.4.2", 1004002}, {"1.0.0b1", 1000000}, {"10.0.1", 10000001},
-      {"1.4", -1}, {"", -1}, {"x.y.z", -1}, {"1.4.2.3", -1}, {"1..2", -1}, {"-1.0.0", -1}, {"1.4.2 ", -1},
+      {"1.4.2b17", 1004002}, {"1.4.10", 1004010}, {"1.4.2", 1004002}, {"1.0.0b1", 1000000},
+      {"10.0.1", 10000001},  {"1.4", -1},         {"", -1},           {"x.y.z", -1},
+      {"1.4.2.3", -1},       {"1..2", -1},        {"-1.0.0", -1},     {"1.4.2 ", -1},
   };
   for (const auto& [text, number] : cases) EXPECT_EQ(SettingState::VersionNumber(text), number) << text;
   EXPECT_LT(SettingState::VersionNumber("1.4.2b17"), SettingState::VersionNumber("1.4.10"));
