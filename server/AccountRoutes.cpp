@@ -1,54 +1,18 @@
 #include "AccountRoutes.h"
 
+#include "RouteHelpers.h"
+
 #include <httplib.h>
 #include <sodium.h>
 
-#include <chrono>
-#include <cstdio>
-#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 namespace hotel::server {
 namespace {
-using Json = nlohmann::json;
-
 constexpr std::int64_t kIdentitySeconds = 30 * 24 * 3600;  // a stored credential's life
 constexpr std::int64_t kCodeSeconds = 600;                 // an unused authorization code's life
 constexpr const char* kProvider = "password";
 constexpr const char* kTokenType = "identity";
-
-std::int64_t Now() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
-
-void Reply(httplib::Response& res, int status, const Json& body) {
-  res.status = status;
-  res.set_content(body.dump(), "application/json");
-}
-void Refuse(httplib::Response& res, int status, const std::string& message) {
-  Reply(res, status, {{"message", message}});
-}
-
-std::optional<Json> ObjectBody(const httplib::Request& req, httplib::Response& res) {
-  auto j = Json::parse(req.body, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    Refuse(res, 400, "the body is not a JSON object");
-    return std::nullopt;
-  }
-  return j;
-}
-
-// A required string field of 1..max bytes, or nullopt with a 400 written.
-std::optional<std::string> Field(const Json& j, const char* key, std::size_t max, httplib::Response& res) {
-  auto it = j.find(key);
-  if (it == j.end() || !it->is_string() || it->get_ref<const std::string&>().empty() ||
-      it->get_ref<const std::string&>().size() > max) {
-    Refuse(res, 400, std::string("'") + key + "' must be a text of 1 to " + std::to_string(max) + " characters");
-    return std::nullopt;
-  }
-  return it->get<std::string>();
-}
 
 bool IsHex64(const std::string& s) {
   if (s.size() != 64) return false;
@@ -57,12 +21,7 @@ bool IsHex64(const std::string& s) {
   return true;
 }
 
-bool IsUserName(const std::string& s) {
-  if (s.size() < 3 || s.size() > 32) return false;
-  for (char c : s)
-    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.')) return false;
-  return true;
-}
+bool IsUserName(const std::string& s) { return s.size() >= 3 && IsName(s, 32); }
 
 std::int64_t AccountIdOf(const std::string& userId) {
   if (userId.size() < 2 || userId[0] != 'u') return 0;
@@ -98,7 +57,7 @@ std::optional<TokenSigner::Claims> IdentityClaims(const TokenSigner& signer, con
 std::string CodeKey(const std::string& code) { return "code:" + Sha256Hex(code); }
 }  // namespace
 
-void AddAccountRoutes(httplib::Server& s, Storage& storage, const TokenSigner& signer, Authorizer authorize) {
+void AddAccountRoutes(httplib::Server& s, Storage& storage, const TokenSigner& signer) {
   if (sodium_init() < 0) throw std::runtime_error("libsodium could not start");
 
   // The provider's sign-in: a name new to the server makes its account with this password.
@@ -156,9 +115,9 @@ void AddAccountRoutes(httplib::Server& s, Storage& storage, const TokenSigner& s
   // The device signs in to the account service with the provider's credential. The code
   // is bound to the first device that uses it; the same device may sign in with it again
   // (silent sign-in at start) until the token expires or is revoked.
-  s.Post("/api/account/signin/identity", [&storage, &signer, authorize](const httplib::Request& req,
+  s.Post("/api/account/signin/identity", [&storage, &signer](const httplib::Request& req,
                                                                          httplib::Response& res) {
-    const auto player = authorize(req, res);
+    const auto player = Authorize(signer, req, res);
     if (!player) return;
     auto j = ObjectBody(req, res);
     if (!j) return;
@@ -198,8 +157,8 @@ void AddAccountRoutes(httplib::Server& s, Storage& storage, const TokenSigner& s
   });
 
   // The reward for linking an account, once per account whatever the device.
-  s.Post("/api/account/link_reward", [&storage, authorize](const httplib::Request& req, httplib::Response& res) {
-    const auto player = authorize(req, res);
+  s.Post("/api/account/link_reward", [&storage, &signer](const httplib::Request& req, httplib::Response& res) {
+    const auto player = Authorize(signer, req, res);
     if (!player) return;
     const auto account = storage.LinkedAccount(player);
     if (!account) return Refuse(res, 403, "not signed in to an account");

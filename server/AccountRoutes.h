@@ -1,15 +1,10 @@
 #pragma once
-#include <cstdint>
-#include <functional>
-
 #include "Storage.h"
 #include "TokenSigner.h"
 
 namespace httplib {
 class Server;
-struct Request;
-struct Response;
-}  // namespace httplib
+}
 
 namespace hotel::server {
 
@@ -22,7 +17,7 @@ namespace hotel::server {
 //   POST /api/account/signin/identity   device signs in with token, code and raw nonce
 //   POST /api/account/link_reward  the first-link reward, granted once per account
 // Passwords are kept as Argon2id hashes (libsodium); nothing secret is logged.
-using Authorizer = std::function<std::int64_t(const httplib::Request&, httplib::Response&)>;
-void AddAccountRoutes(httplib::Server& server, Storage& storage, const TokenSigner& signer, Authorizer authorize);
+// Device routes take the access token `signer` issued at login.
+void AddAccountRoutes(httplib::Server& server, Storage& storage, const TokenSigner& signer);
 
 }  // namespace hotel::server

@@ -1,36 +1,19 @@
 #include "AdRoutes.h"
 
+#include "RouteHelpers.h"
+
 #include <httplib.h>
 
 #include <atomic>
 #include <cctype>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
 namespace hotel::server {
 namespace {
-using Json = nlohmann::json;
-
-std::int64_t Now() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
-
-void Reply(httplib::Response& res, int status, const Json& body) {
-  res.status = status;
-  res.set_content(body.dump(), "application/json");
-}
-
 // A creative's file name: letters, digits, '.', '_', '-', not starting with a dot.
-bool IsCreativeName(const std::string& s) {
-  if (s.empty() || s.size() > 128 || s[0] == '.') return false;
-  for (char c : s)
-    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.')) return false;
-  return true;
-}
+bool IsCreativeName(const std::string& s) { return !s.empty() && s[0] != '.' && IsName(s, 128); }
 
 bool IsAppKey(const std::string& s) {
   if (s.size() != 8) return false;
@@ -83,16 +66,16 @@ void RegisterAdRoutes(httplib::Server& s, Storage& storage, EventWriter& events,
   auto counter = std::make_shared<std::atomic<std::int64_t>>(Now() * 1000);
 
   s.Get("/api/ads/init", [](const httplib::Request& req, httplib::Response& res) {
-    if (!IsAppKey(req.get_param_value("appKey"))) return Reply(res, 400, {{"message", "unknown application key"}});
+    if (!IsAppKey(req.get_param_value("appKey"))) return Refuse(res, 400, "unknown application key");
     Reply(res, 200, {{"code", 0}});
   });
 
   s.Get("/api/ads/fill", [&storage, counter, creativesDir](const httplib::Request& req, httplib::Response& res) {
     const std::string format = req.get_param_value("format");
     const std::string placement = req.get_param_value("placement");
-    if (!IsAppKey(req.get_param_value("appKey"))) return Reply(res, 400, {{"message", "unknown application key"}});
+    if (!IsAppKey(req.get_param_value("appKey"))) return Refuse(res, 400, "unknown application key");
     if (format != "rewarded" && format != "interstitial")
-      return Reply(res, 400, {{"message", "format is rewarded or interstitial"}});
+      return Refuse(res, 400, "format is rewarded or interstitial");
     const Json setup = NetworkSetup(storage);
     const std::string creative =
         TextOr(setup, (format + "Creative").c_str(), format == "rewarded" ? "network_rewarded.webm" : "network_interstitial.png");
@@ -114,11 +97,12 @@ void RegisterAdRoutes(httplib::Server& s, Storage& storage, EventWriter& events,
   // The network's callbacks for one shown ad. "completed" pays "rewardEvents" times
   // (1 unless the operator asks for a network that repeats itself).
   s.Post("/api/ads/event", [&storage, &events](const httplib::Request& req, httplib::Response& res) {
-    auto j = Json::parse(req.body, nullptr, false);
-    if (!j.is_object()) return Reply(res, 400, {{"message", "the body is not a JSON object"}});
+    const auto body = ObjectBody(req, res);
+    if (!body) return;
+    const Json& j = *body;
     const std::string adId = TextOr(j, "adId", ""), event = TextOr(j, "event", "");
     if (adId.size() < 3 || adId.size() > 40 || (adId.rfind("r-", 0) != 0 && adId.rfind("i-", 0) != 0))
-      return Reply(res, 400, {{"message", "unknown ad"}});
+      return Refuse(res, 400, "unknown ad");
     const Json setup = NetworkSetup(storage);
     Json out = Json::array();
     if (event == "shown") {
@@ -137,7 +121,7 @@ void RegisterAdRoutes(httplib::Server& s, Storage& storage, EventWriter& events,
     } else if (event == "closed") {
       out.push_back({{"type", "closed"}});
     } else {
-      return Reply(res, 400, {{"message", "event is shown, completed or closed"}});
+      return Refuse(res, 400, "event is shown, completed or closed");
     }
     events.Add({"", 0, "ad_event", event, adId, 0, req.body, Now()});
     Reply(res, 200, {{"events", out}});
@@ -148,7 +132,7 @@ void RegisterAdRoutes(httplib::Server& s, Storage& storage, EventWriter& events,
     const auto path = std::filesystem::path(creativesDir) / name;
     std::error_code ec;
     if (!IsCreativeName(name) || !std::filesystem::is_regular_file(path, ec))
-      return Reply(res, 404, {{"message", "no such creative"}});
+      return Refuse(res, 404, "no such creative");
     std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();

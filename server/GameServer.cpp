@@ -2,66 +2,14 @@
 
 #include "AccountRoutes.h"
 #include "AdRoutes.h"
+#include "RouteHelpers.h"
 
 #include <httplib.h>
 
-#include <chrono>
 #include <cstdio>
-#include <nlohmann/json.hpp>
-#include <regex>
 
 namespace hotel::server {
 namespace {
-using Json = nlohmann::json;
-
-std::int64_t Now() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
-}
-
-void Reply(httplib::Response& res, int status, const Json& body) {
-  res.status = status;
-  res.set_content(body.dump(), "application/json");
-}
-void Refuse(httplib::Response& res, int status, const std::string& message) {
-  Reply(res, status, {{"message", message}});
-}
-
-// The body as a JSON object, or a 400 already written.
-std::optional<Json> ObjectBody(const httplib::Request& req, httplib::Response& res) {
-  auto j = Json::parse(req.body, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    Refuse(res, 400, "the body is not a JSON object");
-    return std::nullopt;
-  }
-  return j;
-}
-
-// A string field of at most `max` bytes; missing reads as empty. Nullopt when it is of
-// another type or too long (400 written).
-std::optional<std::string> Text(const Json& j, const char* key, std::size_t max, httplib::Response& res,
-                                bool required = false) {
-  auto it = j.find(key);
-  if (it == j.end() || it->is_null()) {
-    if (!required) return std::string();
-    Refuse(res, 400, std::string("'") + key + "' is missing");
-    return std::nullopt;
-  }
-  if (!it->is_string() || it->get_ref<const std::string&>().size() > max ||
-      (required && it->get_ref<const std::string&>().empty())) {
-    Refuse(res, 400, std::string("'") + key + "' must be a text of 1 to " + std::to_string(max) + " characters");
-    return std::nullopt;
-  }
-  return it->get<std::string>();
-}
-
-bool IsName(const std::string& s, std::size_t max) {
-  if (s.empty() || s.size() > max) return false;
-  for (char c : s)
-    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.')) return false;
-  return true;
-}
-
 std::string RequestId(const httplib::Request& req) {
   auto id = req.get_header_value("X-Request-Id");
   return IsName(id, 64) ? id : std::string();
@@ -121,23 +69,6 @@ int GameServer::Bind() {
 bool GameServer::Listen() { return http_->listen_after_bind(); }
 void GameServer::Stop() { http_->stop(); }
 
-std::int64_t GameServer::Authorize(const httplib::Request& req, httplib::Response& res) {
-  const auto header = req.get_header_value("Authorization");
-  std::optional<TokenSigner::Claims> claims;
-  if (header.rfind("Bearer ", 0) == 0) claims = signer_.Verify(header.substr(7), Now());
-  if (!claims || claims->type != "access" || claims->subject.size() < 2 || claims->subject[0] != 'p') {
-    Refuse(res, 401, "log in again");
-    return 0;
-  }
-  std::int64_t id = 0;
-  try {
-    id = std::stoll(claims->subject.substr(1));
-  } catch (...) {
-  }
-  if (id <= 0) Refuse(res, 401, "log in again");
-  return id;
-}
-
 void GameServer::Routes() {
   auto& s = *http_;
 
@@ -161,7 +92,7 @@ void GameServer::Routes() {
   });
 
   s.Post("/api/giftcode/check", [this](const httplib::Request& req, httplib::Response& res) {
-    const auto player = Authorize(req, res);
+    const auto player = Authorize(signer_, req, res);
     if (!player) return;
     auto j = ObjectBody(req, res);
     if (!j) return;
@@ -177,7 +108,7 @@ void GameServer::Routes() {
   });
 
   s.Post("/api/user/set/language", [this](const httplib::Request& req, httplib::Response& res) {
-    const auto player = Authorize(req, res);
+    const auto player = Authorize(signer_, req, res);
     if (!player) return;
     auto j = ObjectBody(req, res);
     if (!j) return;
@@ -189,7 +120,7 @@ void GameServer::Routes() {
   });
 
   s.Post("/api/user/event", [this](const httplib::Request& req, httplib::Response& res) {
-    const auto player = Authorize(req, res);
+    const auto player = Authorize(signer_, req, res);
     if (!player) return;
     auto j = ObjectBody(req, res);
     if (!j) return;
@@ -207,7 +138,7 @@ void GameServer::Routes() {
   });
 
   s.Post("/api/analytic/log/event", [this](const httplib::Request& req, httplib::Response& res) {
-    const auto player = Authorize(req, res);
+    const auto player = Authorize(signer_, req, res);
     if (!player) return;
     const auto eventName = req.get_param_value("eventName");
     if (!IsName(eventName, 64)) return Refuse(res, 400, "'eventName' must name the event");
@@ -225,7 +156,7 @@ void GameServer::Routes() {
   });
 
   s.Post("/api/analytics/event", [this](const httplib::Request& req, httplib::Response& res) {
-    const auto player = Authorize(req, res);
+    const auto player = Authorize(signer_, req, res);
     if (!player) return;
     auto j = ObjectBody(req, res);
     if (!j) return;
@@ -239,7 +170,7 @@ void GameServer::Routes() {
   });
 
   s.Post("/api/analytics/user_property", [this](const httplib::Request& req, httplib::Response& res) {
-    const auto player = Authorize(req, res);
+    const auto player = Authorize(signer_, req, res);
     if (!player) return;
     auto j = ObjectBody(req, res);
     if (!j) return;
@@ -254,7 +185,7 @@ void GameServer::Routes() {
   // Accounts: this server is the identity provider of both sign-in kinds. The client
   // proves an account with the secret it was created with.
   s.Post("/api/account/signin", [this](const httplib::Request& req, httplib::Response& res) {
-    const auto player = Authorize(req, res);
+    const auto player = Authorize(signer_, req, res);
     if (!player) return;
     auto j = ObjectBody(req, res);
     if (!j) return;
@@ -281,7 +212,7 @@ void GameServer::Routes() {
   });
 
   s.Post("/api/account/signout", [this](const httplib::Request& req, httplib::Response& res) {
-    const auto player = Authorize(req, res);
+    const auto player = Authorize(signer_, req, res);
     if (!player) return;
     storage_.LinkPlayer(player, 0);
     Reply(res, 200, {{"code", 0}});
@@ -290,7 +221,7 @@ void GameServer::Routes() {
   // The cloud copy belongs to the account the caller's device is signed in to; no
   // request names an account, so no token reaches another's copy.
   s.Get("/api/cloud/save", [this](const httplib::Request& req, httplib::Response& res) {
-    const auto player = Authorize(req, res);
+    const auto player = Authorize(signer_, req, res);
     if (!player) return;
     const auto account = storage_.LinkedAccount(player);
     if (!account) return Refuse(res, 403, "not signed in to an account");
@@ -301,7 +232,7 @@ void GameServer::Routes() {
   });
 
   s.Post("/api/cloud/save", [this](const httplib::Request& req, httplib::Response& res) {
-    const auto player = Authorize(req, res);
+    const auto player = Authorize(signer_, req, res);
     if (!player) return;
     const auto account = storage_.LinkedAccount(player);
     if (!account) return Refuse(res, 403, "not signed in to an account");
@@ -320,7 +251,7 @@ void GameServer::Routes() {
     Reply(res, 200, {{"version", w.version}});
   });
 
-  AddAccountRoutes(s, storage_, signer_, [this](const httplib::Request& q, httplib::Response& r) { return Authorize(q, r); });
+  AddAccountRoutes(s, storage_, signer_);
 
   // House-ad campaigns: the list is what the operator set as "camp_list"; status reports
   // are stored with the events.

@@ -10,9 +10,7 @@
 
 namespace httplib {
 class Server;
-struct Request;
-struct Response;
-}  // namespace httplib
+}
 
 namespace hotel::server {
 
@@ -42,7 +40,6 @@ class GameServer {
 
  private:
   void Routes();
-  std::int64_t Authorize(const httplib::Request& req, httplib::Response& res);
 
   Storage& storage_;
   ServerConfig config_;
