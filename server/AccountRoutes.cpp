@@ -84,8 +84,11 @@ void AddAccountRoutes(httplib::Server& s, Storage& storage, const TokenSigner& s
     const std::string code = RandomHex(32);
     storage.SetMarker(CodeKey(code), userId + "|" + *nonce + "|" + std::to_string(now + kCodeSeconds), now);
     TokenSigner::Claims c{userId, kTokenType, now + kIdentitySeconds, *nonce};
-    Reply(res, 200, {{"userId", userId}, {"identityToken", signer.Sign(c)}, {"authorizationCode", code},
-                     {"created", account.created}});
+    Reply(res, 200,
+          {{"userId", userId},
+           {"identityToken", signer.Sign(c)},
+           {"authorizationCode", code},
+           {"created", account.created}});
   });
 
   // Credential state of a stored sign-in: "authorized", "revoked" or "not_found".
@@ -99,7 +102,8 @@ void AddAccountRoutes(httplib::Server& s, Storage& storage, const TokenSigner& s
     auto c = IdentityClaims(signer, *token);
     const char* state = "authorized";
     if (!c || c->subject != *userId) state = "not_found";
-    else if (storage.Marker("revoked:" + c->nonce)) state = "revoked";
+    else if (storage.Marker("revoked:" + c->nonce))
+      state = "revoked";
     Reply(res, 200, {{"state", state}});
   });
 
@@ -115,8 +119,7 @@ void AddAccountRoutes(httplib::Server& s, Storage& storage, const TokenSigner& s
   // The device signs in to the account service with the provider's credential. The code
   // is bound to the first device that uses it; the same device may sign in with it again
   // (silent sign-in at start) until the token expires or is revoked.
-  s.Post("/api/account/signin/identity", [&storage, &signer](const httplib::Request& req,
-                                                                         httplib::Response& res) {
+  s.Post("/api/account/signin/identity", [&storage, &signer](const httplib::Request& req, httplib::Response& res) {
     const auto player = Authorize(signer, req, res);
     if (!player) return;
     auto j = ObjectBody(req, res);
@@ -144,8 +147,7 @@ void AddAccountRoutes(httplib::Server& s, Storage& storage, const TokenSigner& s
       std::int64_t until = 0;
       try {
         until = std::stoll(codeRecord->substr(prefix.size()));
-      } catch (...) {
-      }
+      } catch (...) {}
       if (now > until) {
         storage.SetMarker("bound:" + c->nonce, "expired", now);
         return Refuse(res, 403, "the authorization code has expired");
@@ -162,7 +164,8 @@ void AddAccountRoutes(httplib::Server& s, Storage& storage, const TokenSigner& s
     if (!player) return;
     const auto account = storage.LinkedAccount(player);
     if (!account) return Refuse(res, 403, "not signed in to an account");
-    const bool granted = storage.ClaimMarker("link_reward:" + std::to_string(account), "p" + std::to_string(player), Now());
+    const bool granted =
+        storage.ClaimMarker("link_reward:" + std::to_string(account), "p" + std::to_string(player), Now());
     Reply(res, 200, {{"granted", granted}});
   });
 }

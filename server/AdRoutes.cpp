@@ -74,11 +74,10 @@ void RegisterAdRoutes(httplib::Server& s, Storage& storage, EventWriter& events,
     const std::string format = req.get_param_value("format");
     const std::string placement = req.get_param_value("placement");
     if (!IsAppKey(req.get_param_value("appKey"))) return Refuse(res, 400, "unknown application key");
-    if (format != "rewarded" && format != "interstitial")
-      return Refuse(res, 400, "format is rewarded or interstitial");
+    if (format != "rewarded" && format != "interstitial") return Refuse(res, 400, "format is rewarded or interstitial");
     const Json setup = NetworkSetup(storage);
-    const std::string creative =
-        TextOr(setup, (format + "Creative").c_str(), format == "rewarded" ? "network_rewarded.webm" : "network_interstitial.png");
+    const std::string creative = TextOr(setup, (format + "Creative").c_str(),
+                                        format == "rewarded" ? "network_rewarded.webm" : "network_interstitial.png");
     std::error_code ec;
     if (!Fills(setup, format, placement) || !IsCreativeName(creative) ||
         !std::filesystem::is_regular_file(std::filesystem::path(creativesDir) / creative, ec))

@@ -17,18 +17,27 @@ std::string RequestId(const httplib::Request& req) {
 
 const char* GiftRefusal(GiftOutcome o) {
   switch (o) {
-    case GiftOutcome::Unknown: return "This gift code does not exist.";
-    case GiftOutcome::Expired: return "This gift code has expired.";
-    case GiftOutcome::UsedUp: return "This gift code has been used up.";
-    case GiftOutcome::AlreadyRedeemed: return "You have already used this gift code.";
-    case GiftOutcome::Granted: break;
+    case GiftOutcome::Unknown:
+      return "This gift code does not exist.";
+    case GiftOutcome::Expired:
+      return "This gift code has expired.";
+    case GiftOutcome::UsedUp:
+      return "This gift code has been used up.";
+    case GiftOutcome::AlreadyRedeemed:
+      return "You have already used this gift code.";
+    case GiftOutcome::Granted:
+      break;
   }
   return "";
 }
 }  // namespace
 
 GameServer::GameServer(Storage& storage, ServerConfig config)
-    : storage_(storage), config_(std::move(config)), signer_(config_.signingKey), events_(storage), http_(std::make_unique<httplib::Server>()) {
+    : storage_(storage),
+      config_(std::move(config)),
+      signer_(config_.signingKey),
+      events_(storage),
+      http_(std::make_unique<httplib::Server>()) {
   const int threads = config_.threads;
   http_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
   http_->set_payload_max_length(config_.maxBodyBytes);
@@ -79,8 +88,11 @@ void GameServer::Routes() {
     auto device = Text(*j, "deviceId", 128, res, true);
     if (!device) return;
     l.deviceId = *device;
-    for (auto [key, field] : {std::pair{"appId", &l.appId}, {"version", &l.version}, {"os", &l.os},
-                              {"lang", &l.lang}, {"userType", &l.userType}}) {
+    for (auto [key, field] : {std::pair{"appId", &l.appId},
+                              {"version", &l.version},
+                              {"os", &l.os},
+                              {"lang", &l.lang},
+                              {"userType", &l.userType}}) {
       auto v = Text(*j, key, 64, res);
       if (!v) return;
       *field = *v;

@@ -42,9 +42,9 @@ struct Options {
 };
 
 const std::map<std::string, bool> kFlags = {  // name -> takes a value
-    {"--port", true},    {"--host", true},   {"--data", true},   {"--database", true}, {"--key-file", true},
-    {"--token-seconds", true}, {"--threads", true}, {"--app-id", true}, {"--uses", true}, {"--until", true},
-    {"--type", true},    {"--quiet", false}, {"--ad-creatives", true}};
+    {"--port", true},          {"--host", true},    {"--data", true},        {"--database", true}, {"--key-file", true},
+    {"--token-seconds", true}, {"--threads", true}, {"--app-id", true},      {"--uses", true},     {"--until", true},
+    {"--type", true},          {"--quiet", false},  {"--ad-creatives", true}};
 
 std::optional<Options> Parse(const std::vector<std::string>& args, std::string* error) {
   Options o;
@@ -80,8 +80,7 @@ std::optional<long long> Number(const Options& o, const std::string& flag, long 
     std::size_t used = 0;
     long long v = std::stoll(it->second, &used);
     if (used == it->second.size() && v >= min && v <= max) return v;
-  } catch (...) {
-  }
+  } catch (...) {}
   *error = flag + " takes a whole number from " + std::to_string(min) + " to " + std::to_string(max);
   return std::nullopt;
 }
@@ -160,8 +159,10 @@ int Serve(const Options& o) {
   config.logRequests = !o.flags.count("--quiet");
   // The ad routes' videos and pictures: --ad-creatives, $HOTEL_AD_CREATIVES, else in the data folder.
   if (o.flags.count("--ad-creatives")) config.adCreativesDir = o.flags.at("--ad-creatives");
-  else if (const char* dir = std::getenv("HOTEL_AD_CREATIVES"); dir && *dir) config.adCreativesDir = dir;
-  else config.adCreativesDir = (std::filesystem::path(DataDir(o)) / "ad_creatives").string();
+  else if (const char* dir = std::getenv("HOTEL_AD_CREATIVES"); dir && *dir)
+    config.adCreativesDir = dir;
+  else
+    config.adCreativesDir = (std::filesystem::path(DataDir(o)) / "ad_creatives").string();
 
   // Signals are taken by one thread that stops the server; the others never see them.
   sigset_t stopSignals;
@@ -243,8 +244,7 @@ int GiftCodeAdd(const Options& o) {
   auto pack = nlohmann::json::parse(*text, nullptr, false);
   std::string why;
   if (pack.is_discarded()) why = "the pack file is not JSON";
-  if (why.empty() && !ValidPack(pack, &why)) {
-  }
+  if (why.empty() && !ValidPack(pack, &why)) {}
   if (!why.empty()) {
     std::fprintf(stderr, "hotel-server: %s\n", why.c_str());
     return 2;

@@ -54,16 +54,16 @@ const std::pair<const char*, const char*> kStatements[] = {
      "INSERT INTO accounts(provider, subject, secret, created) VALUES($1,$2,$3,$4) "
      "ON CONFLICT(provider, subject) DO NOTHING RETURNING id"},
     {"account_find", "SELECT id, secret FROM accounts WHERE provider=$1 AND subject=$2"},
-    {"link", "INSERT INTO player_accounts(player_id, account_id) VALUES($1,$2) "
-             "ON CONFLICT(player_id) DO UPDATE SET account_id=excluded.account_id"},
+    {"link",
+     "INSERT INTO player_accounts(player_id, account_id) VALUES($1,$2) "
+     "ON CONFLICT(player_id) DO UPDATE SET account_id=excluded.account_id"},
     {"unlink", "DELETE FROM player_accounts WHERE player_id=$1"},
     {"linked", "SELECT account_id FROM player_accounts WHERE player_id=$1"},
     {"read_save", "SELECT version, data FROM cloud_saves WHERE account_id=$1"},
     {"first_save",
      "INSERT INTO cloud_saves(account_id, version, data, updated) VALUES($1,1,$2,$3) "
      "ON CONFLICT(account_id) DO NOTHING"},
-    {"next_save",
-     "UPDATE cloud_saves SET version=version+1, data=$1, updated=$2 WHERE account_id=$3 AND version=$4"},
+    {"next_save", "UPDATE cloud_saves SET version=version+1, data=$1, updated=$2 WHERE account_id=$3 AND version=$4"},
     {"save_version", "SELECT version FROM cloud_saves WHERE account_id=$1"},
     {"stats",
      "SELECT name, COUNT(*) FILTER (WHERE value='start'), COUNT(*) FILTER (WHERE value='win'), "
@@ -208,8 +208,8 @@ std::map<std::string, std::string> PostgresStorage::AllConfig() {
   return out;
 }
 
-void PostgresStorage::AddGiftCode(const std::string& code, const std::string& packJson, int giftType,
-                                  std::int64_t uses, std::int64_t until) {
+void PostgresStorage::AddGiftCode(const std::string& code, const std::string& packJson, int giftType, std::int64_t uses,
+                                  std::int64_t until) {
   Lease c(*this);
   pqxx::work w(*c);
   w.exec_prepared("add_gift", code, packJson, giftType, uses, until);
@@ -248,7 +248,8 @@ void PostgresStorage::LinkPlayer(std::int64_t playerId, std::int64_t accountId) 
   Lease c(*this);
   pqxx::work w(*c);
   if (accountId == 0) w.exec_prepared("unlink", playerId);
-  else w.exec_prepared("link", playerId, accountId);
+  else
+    w.exec_prepared("link", playerId, accountId);
   w.commit();
 }
 
@@ -311,9 +312,10 @@ std::optional<std::string> PostgresStorage::Marker(const std::string& key) {
 void PostgresStorage::SetMarker(const std::string& key, const std::string& value, std::int64_t now) {
   Lease c(*this);
   pqxx::work w(*c);
-  w.exec_params("INSERT INTO markers(key, value, time) VALUES($1,$2,$3) "
-                "ON CONFLICT(key) DO UPDATE SET value=excluded.value, time=excluded.time",
-                key, value, now);
+  w.exec_params(
+      "INSERT INTO markers(key, value, time) VALUES($1,$2,$3) "
+      "ON CONFLICT(key) DO UPDATE SET value=excluded.value, time=excluded.time",
+      key, value, now);
   w.commit();
 }
 

@@ -9,7 +9,6 @@
 
 #include "Storage.h"
 
-
 namespace hotel::server {
 
 // PostgreSQL, shared by any number of server processes. A small pool of connections,

@@ -3,4 +3,6 @@
 
 #include "OperatorCommands.h"
 
-int main(int argc, char** argv) { return hotel::server::RunCommandLine(std::vector<std::string>(argv + 1, argv + argc)); }
+int main(int argc, char** argv) {
+  return hotel::server::RunCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+}

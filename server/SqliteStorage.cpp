@@ -207,7 +207,9 @@ bool SqliteStorage::InsertEvent(const EventRecord& e) {
       "INSERT INTO events(request_id, player_id, kind, name, value, num, body, time) VALUES(?,?,?,?,?,?,?,?) "
       "ON CONFLICT(request_id) DO NOTHING");
   // Reports without a key are stored as NULL, which never collides.
-  if (e.requestId.empty()) q.BindNull(); else q.Bind(e.requestId);
+  if (e.requestId.empty()) q.BindNull();
+  else
+    q.Bind(e.requestId);
   q.Bind(e.playerId).Bind(e.kind).Bind(e.name).Bind(e.value).Bind(e.num).Bind(e.body).Bind(e.time).Run();
   return sqlite3_changes(db_) > 0;
 }
@@ -233,15 +235,21 @@ std::vector<bool> SqliteStorage::AddEvents(const std::vector<EventRecord>& event
 
 void SqliteStorage::SetUserProperty(std::int64_t playerId, const std::string& name, const std::string& value) {
   std::lock_guard lock(mutex_);
-  Prepared("INSERT INTO user_properties(player_id, name, value) VALUES(?,?,?) "
-           "ON CONFLICT(player_id, name) DO UPDATE SET value=excluded.value")
-      .Bind(playerId).Bind(name).Bind(value).Run();
+  Prepared(
+      "INSERT INTO user_properties(player_id, name, value) VALUES(?,?,?) "
+      "ON CONFLICT(player_id, name) DO UPDATE SET value=excluded.value")
+      .Bind(playerId)
+      .Bind(name)
+      .Bind(value)
+      .Run();
 }
 
 void SqliteStorage::SetConfig(const std::string& key, const std::string& value) {
   std::lock_guard lock(mutex_);
   Prepared("INSERT INTO config(key, value) VALUES(?,?) ON CONFLICT(key) DO UPDATE SET value=excluded.value")
-      .Bind(key).Bind(value).Run();
+      .Bind(key)
+      .Bind(value)
+      .Run();
 }
 
 bool SqliteStorage::DeleteConfig(const std::string& key) {
@@ -261,10 +269,16 @@ std::map<std::string, std::string> SqliteStorage::AllConfig() {
 void SqliteStorage::AddGiftCode(const std::string& code, const std::string& packJson, int giftType, std::int64_t uses,
                                 std::int64_t until) {
   std::lock_guard lock(mutex_);
-  Prepared("INSERT INTO gift_codes(code, pack, gift_type, uses_left, until) VALUES(?,?,?,?,?) "
-           "ON CONFLICT(code) DO UPDATE SET pack=excluded.pack, gift_type=excluded.gift_type, "
-           "uses_left=excluded.uses_left, until=excluded.until")
-      .Bind(code).Bind(packJson).Bind(static_cast<std::int64_t>(giftType)).Bind(uses).Bind(until).Run();
+  Prepared(
+      "INSERT INTO gift_codes(code, pack, gift_type, uses_left, until) VALUES(?,?,?,?,?) "
+      "ON CONFLICT(code) DO UPDATE SET pack=excluded.pack, gift_type=excluded.gift_type, "
+      "uses_left=excluded.uses_left, until=excluded.until")
+      .Bind(code)
+      .Bind(packJson)
+      .Bind(static_cast<std::int64_t>(giftType))
+      .Bind(uses)
+      .Bind(until)
+      .Run();
 }
 
 GiftRedemption SqliteStorage::RedeemGiftCode(const std::string& code, std::int64_t playerId, std::int64_t now) {
@@ -281,7 +295,10 @@ GiftRedemption SqliteStorage::RedeemGiftCode(const std::string& code, std::int64
   Exec("BEGIN IMMEDIATE");
   try {
     if (!Prepared("INSERT INTO gift_redemptions(code, player_id, time) VALUES(?,?,?)")
-             .Bind(code).Bind(playerId).Bind(now).Run()) {
+             .Bind(code)
+             .Bind(playerId)
+             .Bind(now)
+             .Run()) {
       Exec("ROLLBACK");
       return {GiftOutcome::AlreadyRedeemed, {}, 0};
     }
@@ -297,8 +314,9 @@ GiftRedemption SqliteStorage::RedeemGiftCode(const std::string& code, std::int64
 Account SqliteStorage::FindOrCreateAccount(const std::string& provider, const std::string& subject,
                                            const std::string& secretIfNew, std::int64_t now) {
   std::lock_guard lock(mutex_);
-  auto& ins = Prepared("INSERT INTO accounts(provider, subject, secret, created) VALUES(?,?,?,?) "
-                       "ON CONFLICT(provider, subject) DO NOTHING");
+  auto& ins = Prepared(
+      "INSERT INTO accounts(provider, subject, secret, created) VALUES(?,?,?,?) "
+      "ON CONFLICT(provider, subject) DO NOTHING");
   ins.Bind(provider).Bind(subject).Bind(secretIfNew).Bind(now).Run();
   const bool created = sqlite3_changes(db_) > 0;
   auto& q = Prepared("SELECT id, secret FROM accounts WHERE provider=? AND subject=?");
@@ -314,9 +332,12 @@ void SqliteStorage::LinkPlayer(std::int64_t playerId, std::int64_t accountId) {
     Prepared("DELETE FROM player_accounts WHERE player_id=?").Bind(playerId).Run();
     return;
   }
-  Prepared("INSERT INTO player_accounts(player_id, account_id) VALUES(?,?) "
-           "ON CONFLICT(player_id) DO UPDATE SET account_id=excluded.account_id")
-      .Bind(playerId).Bind(accountId).Run();
+  Prepared(
+      "INSERT INTO player_accounts(player_id, account_id) VALUES(?,?) "
+      "ON CONFLICT(player_id) DO UPDATE SET account_id=excluded.account_id")
+      .Bind(playerId)
+      .Bind(accountId)
+      .Run();
 }
 
 std::int64_t SqliteStorage::LinkedAccount(std::int64_t playerId) {
@@ -340,12 +361,20 @@ CloudWrite SqliteStorage::WriteSave(std::int64_t accountId, std::int64_t baseVer
                                     std::int64_t now) {
   std::lock_guard lock(mutex_);
   if (baseVersion == 0) {
-    Prepared("INSERT INTO cloud_saves(account_id, version, data, updated) VALUES(?,1,?,?) "
-             "ON CONFLICT(account_id) DO NOTHING")
-        .Bind(accountId).Bind(data).Bind(now).Run();
+    Prepared(
+        "INSERT INTO cloud_saves(account_id, version, data, updated) VALUES(?,1,?,?) "
+        "ON CONFLICT(account_id) DO NOTHING")
+        .Bind(accountId)
+        .Bind(data)
+        .Bind(now)
+        .Run();
   } else {
     Prepared("UPDATE cloud_saves SET version=version+1, data=?, updated=? WHERE account_id=? AND version=?")
-        .Bind(data).Bind(now).Bind(accountId).Bind(baseVersion).Run();
+        .Bind(data)
+        .Bind(now)
+        .Bind(accountId)
+        .Bind(baseVersion)
+        .Run();
   }
   const bool written = sqlite3_changes(db_) > 0;
   auto& q = Prepared("SELECT version FROM cloud_saves WHERE account_id=?");
@@ -369,7 +398,10 @@ std::vector<LevelStats> SqliteStorage::Stats() {
 bool SqliteStorage::ClaimMarker(const std::string& key, const std::string& value, std::int64_t now) {
   std::lock_guard lock(mutex_);
   Prepared("INSERT INTO markers(key, value, time) VALUES(?,?,?) ON CONFLICT(key) DO NOTHING")
-      .Bind(key).Bind(value).Bind(now).Run();
+      .Bind(key)
+      .Bind(value)
+      .Bind(now)
+      .Run();
   return sqlite3_changes(db_) > 0;
 }
 
@@ -384,9 +416,13 @@ std::optional<std::string> SqliteStorage::Marker(const std::string& key) {
 
 void SqliteStorage::SetMarker(const std::string& key, const std::string& value, std::int64_t now) {
   std::lock_guard lock(mutex_);
-  Prepared("INSERT INTO markers(key, value, time) VALUES(?,?,?) "
-           "ON CONFLICT(key) DO UPDATE SET value=excluded.value, time=excluded.time")
-      .Bind(key).Bind(value).Bind(now).Run();
+  Prepared(
+      "INSERT INTO markers(key, value, time) VALUES(?,?,?) "
+      "ON CONFLICT(key) DO UPDATE SET value=excluded.value, time=excluded.time")
+      .Bind(key)
+      .Bind(value)
+      .Bind(now)
+      .Run();
 }
 
 }  // namespace hotel::server

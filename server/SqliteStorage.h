@@ -1,10 +1,10 @@
 #pragma once
+#include <condition_variable>
 #include <filesystem>
 #include <memory>
-#include <condition_variable>
 #include <mutex>
-#include <thread>
 #include <string>
+#include <thread>
 
 #include "Storage.h"
 

@@ -13,7 +13,7 @@ namespace hotel::server {
 struct EventRecord {
   std::string requestId;  // may be empty: then nothing is deduplicated
   std::int64_t playerId = 0;
-  std::string kind;       // "user_event", "analytic", "language", "analytics"
+  std::string kind;  // "user_event", "analytic", "language", "analytics"
   std::string name;
   std::string value;
   std::int64_t num = 0;

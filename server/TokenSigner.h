@@ -11,10 +11,10 @@ namespace hotel::server {
 class TokenSigner {
  public:
   struct Claims {
-    std::string subject;  // "p<player id>" or "u<account id>"
-    std::string type;     // "access" (device login) or "id" (account identity)
+    std::string subject;       // "p<player id>" or "u<account id>"
+    std::string type;          // "access" (device login) or "id" (account identity)
     std::int64_t expires = 0;  // unix seconds
-    std::string nonce;    // the hashed nonce the client sent with an account sign-in
+    std::string nonce;         // the hashed nonce the client sent with an account sign-in
   };
 
   explicit TokenSigner(std::string key) : key_(std::move(key)) {}
