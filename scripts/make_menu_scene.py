@@ -402,9 +402,9 @@ def panel_parts():
     for name in sorted(os.listdir(PANEL_DIR)):
         if not name.endswith(".py") or name.startswith("_"):
             continue
-        spec = importlib.util.spec_from_file_location("menu_panels." + name[:-3], os.path.join(PANEL_DIR, name))
-        module = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(module)
+        found = importlib.util.spec_from_file_location("menu_panels." + name[:-3], os.path.join(PANEL_DIR, name))
+        module = importlib.util.module_from_spec(found)
+        found.loader.exec_module(module)
         parts.append(module.build(sys.modules[__name__]))
     return parts
 
