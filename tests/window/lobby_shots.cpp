@@ -2,153 +2,52 @@
 // for one picture, opens the lobby, presses the buttons a player would, and writes the
 // window's picture. Usage: hotel-lobby-shots SHOT FILE.png [WIDTH HEIGHT]
 //   SHOT: lobby-1 lobby-2 lobby-3 play-panel refill-panel hotel-selection level-reward
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
-#include <string>
-#include <vector>
-
-#include "content/SceneLoader.h"
-#include "core/SceneController.h"
+#include "ShotHarness.h"
 #include "data/DataController.h"
 #include "data/LevelDataController.h"
-#include "platform/Engine.h"
-#include "platform/Scene.h"
-#include "platform/Template.h"
-#include "platform/Time.h"
-#include "platform/input/InputSystem.h"
-#include "platform/selection/SelectionInput.h"
-#include "platform/ui/Button.h"
-#include "render/RunWindow.h"
-#include "screens/level/ScreenServices.h"
+
+using namespace hotel;
+using namespace hotel::shots;
 
 namespace {
 
-using namespace hotel;
-
-struct Press {
-  double at;  // seconds of real time after the lobby opens
-  std::string path;
-};
-
-// Presses the planned buttons when their time comes.
-class Presser : public EngineSystem {
- public:
-  Presser(Engine& engine, std::vector<Press> presses) : engine_(engine), presses_(std::move(presses)) {}
-  void OnInput() override {
-    const double t = Time::realtimeSinceStartup() - start_;
-    for (auto& p : presses_)
-      if (!p.path.empty() && t >= p.at) {
-        if (!Button::PressByPath(engine_, p.path)) std::fprintf(stderr, "could not press %s\n", p.path.c_str());
-        p.path.clear();
-      }
+int Prepare(ShotSetup& s) {
+  const std::string lobby = "LobbyCanvas/LobbyStates/LobbyState/";
+  if (s.shot == "lobby-1") {
+    Win(1, 3);
+  } else if (s.shot == "lobby-2") {
+    Win(1, 10);
+    Win(2, 4);
+  } else if (s.shot == "lobby-3") {
+    Win(1, 10);
+    Win(2, 10);
+    Win(3, 6);
+  } else if (s.shot == "play-panel") {
+    Win(1, 8);
+    s.presses.push_back({1.5, lobby + "PlayButton"});
+  } else if (s.shot == "refill-panel") {
+    Win(1, 8);
+    s.data.gameData->heart = 0;
+    s.presses.push_back({1.5, "CurrencyCanvas/CurrencyBar/EnergyPanel/PlusButton"});
+  } else if (s.shot == "hotel-selection") {
+    Win(1, 12);
+    Win(2, 3);
+    s.presses.push_back({1.5, lobby + "HotelButton"});
+    s.after = 4;
+  } else if (s.shot == "level-reward") {
+    Win(1, 9);
+    s.levels.InitCurrentLevel();
+    s.levels.latestPassLevel = *s.levels.GetLevelData(1, 10);
+    s.levels.totalCoinGain = 184;
+    s.after = 4.2;
+  } else {
+    return Unknown(s.shot);
   }
-  double start_ = 0;
-
- private:
-  Engine& engine_;
-  std::vector<Press> presses_;
-};
-
-void Win(int hotel, int n) {
-  auto* data = DataController::Instance();
-  for (int id = 1; id <= n; ++id)
-    if (LevelState* s = data->GetLevelById(hotel, id)) s->level = 1;
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: hotel-lobby-shots SHOT FILE.png [WIDTH HEIGHT]\n");
-    return 2;
-  }
-  const std::string shot = argv[1];
-  const std::filesystem::path file = argv[2];
-  const std::filesystem::path dataDir =
-      std::filesystem::temp_directory_path() / ("hotel-lobby-shot-" + std::to_string(std::rand()) + shot);
-  std::filesystem::remove_all(dataDir);
-
-  EngineOptions eo;
-  eo.dataDir = dataDir;
-  Engine engine(eo);
-  InputSystem::Of(engine);
-  SelectionInput::Of(engine);
-  TemplateLibrary::Of(engine);
-  SceneLoader::Install(engine);
-  ScreenServices::Current().loadScene = [](const std::string& scene, bool) {
-    std::fprintf(stderr, "the lobby asked for scene %s\n", scene.c_str());
-  };
-  if (!engine.Scenes().LoadSceneNow("Boot")) return 1;
-  for (int i = 0; i < 120 && !(DataController::TryInstance() && DataController::TryInstance()->gameData); ++i)
-    engine.Frame(1.0 / 60);
-  // The boot flow goes on to the splash; the lobby opens from there, as the splash's
-  // play button opens it.
-  for (int i = 0; i < 900; ++i) {
-    Scene* active = engine.Scenes().GetActiveScene();
-    auto* flow = SceneController::TryInstance();
-    if (active && active->name() == "Splash" && flow && !flow->IsChanging()) break;
-    engine.Frame(1.0 / 60);
-  }
-  auto* data = DataController::TryInstance();
-  auto* levels = LevelDataController::TryInstance();
-  if (!data || !data->gameData || !levels) return 1;
-
-  data->gameData->coin = 1250;
-  data->gameData->gem = 45;
-  data->gameData->heart = 4;
-  std::vector<Press> presses;
-  double after = 3;
-  const std::string lobby = "LobbyCanvas/LobbyStates/LobbyState/";
-  if (shot == "lobby-1") {
-    Win(1, 3);
-  } else if (shot == "lobby-2") {
-    Win(1, 10);
-    Win(2, 4);
-  } else if (shot == "lobby-3") {
-    Win(1, 10);
-    Win(2, 10);
-    Win(3, 6);
-  } else if (shot == "play-panel") {
-    Win(1, 8);
-    presses.push_back({1.5, lobby + "PlayButton"});
-  } else if (shot == "refill-panel") {
-    Win(1, 8);
-    data->gameData->heart = 0;
-    presses.push_back({1.5, "CurrencyCanvas/CurrencyBar/EnergyPanel/PlusButton"});
-  } else if (shot == "hotel-selection") {
-    Win(1, 12);
-    Win(2, 3);
-    presses.push_back({1.5, lobby + "HotelButton"});
-    after = 4;
-  } else if (shot == "level-reward") {
-    Win(1, 9);
-    levels->InitCurrentLevel();
-    levels->latestPassLevel = *levels->GetLevelData(1, 10);
-    levels->totalCoinGain = 184;
-    after = 4.2;
-  } else {
-    std::fprintf(stderr, "unknown shot '%s'\n", shot.c_str());
-    return 2;
-  }
-  if (!levels->latestPassLevel) levels->InitCurrentLevel();
-  data->SaveData();
-  if (!engine.Scenes().LoadSceneNow("Menu")) return 1;
-  auto* presser = engine.AddSystem<Presser>(engine, presses);
-  presser->start_ = Time::realtimeSinceStartup();
-
-  WindowOptions window;
-  window.title = "Hotel lobby";
-  if (argc >= 5) {
-    window.width = std::atoi(argv[3]);
-    window.height = std::atoi(argv[4]);
-  }
-  // HOTEL_SHOT_AFTER overrides the moment (seconds), for looking at a step in between.
-  if (const char* at = std::getenv("HOTEL_SHOT_AFTER")) after = std::atof(at);
-  window.screenshotAfter = after;
-  window.screenshotFile = file;
-  const int rc = RunWindow(engine, window);
-  std::filesystem::remove_all(dataDir);
-  return rc;
+  return Run({.name = "lobby", .title = "Hotel lobby", .prepare = Prepare}, argc, argv);
 }
