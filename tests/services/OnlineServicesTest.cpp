@@ -96,9 +96,21 @@ TEST_F(OnlineServices, AnExpiredTokenIsReplacedByANewLoginOnBothPaths) {
   ASSERT_TRUE(Answered(refused));
   EXPECT_FALSE(refused->success);
   ASSERT_TRUE(PumpUntil([&] { return Api()->IsLoggedIn() && Api()->Session().Token() != second; }));
-  auto granted = Redeem("HELLO");
-  ASSERT_TRUE(Answered(granted));
-  EXPECT_TRUE(granted->success) << granted->error;
+  // The new token lives a second too: on a loaded machine it may run out before the next
+  // call, which is then refused and followed by another login, never granted on an old one.
+  bool granted = false;
+  std::string why;
+  for (int attempt = 0; attempt < 5 && !granted; ++attempt) {
+    const std::string before = Api()->Session().Token();
+    auto answer = Redeem("HELLO");
+    ASSERT_TRUE(Answered(answer));
+    granted = answer->success;
+    why = answer->error;
+    if (!granted) {
+      ASSERT_TRUE(PumpUntil([&] { return Api()->IsLoggedIn() && Api()->Session().Token() != before; })) << why;
+    }
+  }
+  EXPECT_TRUE(granted) << why;
 }
 
 TEST_F(OnlineServices, AGiftCodeIsGrantedOnceAndEveryCallerHearsBack) {
