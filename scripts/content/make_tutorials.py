@@ -7,9 +7,9 @@ what it writes."""
 import json
 import os
 
+from scene_parts import CREAM, INK, fill, image, obj, rect, text
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
-INK = [0.16, 0.17, 0.22, 1]
-CREAM = [0.98, 0.96, 0.91, 1]
 DIM = [0, 0, 0, 0.55]
 CLEAR = [1, 1, 1, 0]
 ACCENT = [0.95, 0.55, 0.18, 1]
@@ -18,33 +18,6 @@ ACCENT = [0.95, 0.55, 0.18, 1]
 ON_GAME_START, ON_CUSTOMER_BECAME_FIRST, ON_CUSTOMER_ORDER, ON_FULL_HAND = 0, 5, 9, 14
 
 TEXTS = {}
-
-
-def rect(amin, amax, pos, size, pivot=(0.5, 0.5)):
-    return {"type": "RectTransform", "anchorMin": list(amin), "anchorMax": list(amax), "pivot": list(pivot),
-            "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-def fill(inset=0):
-    return rect((0, 0), (1, 1), (0, 0), (-2 * inset, -2 * inset))
-
-
-def image(sprite, color, raycast=False):
-    return {"type": "Image", "sprite": sprite, "color": color, "raycastTarget": raycast}
-
-
-def text(t, size, color=INK, bold=False, align=4):
-    return {"type": "Text", "text": t, "fontSize": size, "alignment": align, "color": color, "bold": bold,
-            "raycastTarget": False}
-
-
-def obj(name, *components, children=None, active=None):
-    o = {"name": name, "components": list(components)}
-    if children:
-        o["children"] = children
-    if active is not None:
-        o["active"] = active
-    return o
 
 
 def say(key, words):
