@@ -10,8 +10,8 @@ its twenty level stops along a winding path. Run it after changing the layout:
 The buttons a player (or the simulator) presses, by object path:
     LobbyCanvas/LobbyStates/LobbyState/PlayButton           play the next level
     LobbyCanvas/LobbyStates/LobbyState/HotelButton          hotel selection
-    LobbyCanvas/LobbyStates/LobbyState/UpgradeButton        upgrades (coming soon)
-    LobbyCanvas/LobbyStates/LobbyState/SettingsButton       settings (coming soon)
+    LobbyCanvas/LobbyStates/LobbyState/UpgradeButton        the upgrade screen
+    LobbyCanvas/LobbyStates/LobbyState/SettingsButton       the settings screen
     LobbyCanvas/LobbyStates/LobbyState/SideColumn/FreeGemButton, RewardsButton, EventsButton
     CurrencyCanvas/CurrencyBar/EnergyPanel/PlusButton       refill panel
     SubCanvas/PlayPanelState/Panel/PlayButton, CloseButton, Boosts/MoveSpeed|WorkSpeed|DoubleCoin
@@ -374,24 +374,8 @@ def coming_soon():
     return screen("ComingSoonState", {"type": "ComingSoonState"}, (580, 440), children, panel_pos=(0, -20))
 
 
-def pending(name, feature, emoji):
-    base = "SubCanvas/" + name
-    children = [
-        label("Title", feature, 34, (0, -44), (460, 50), INK, True, anchor=(0.5, 1)),
-        icon("Picture", emoji, (0, -140), 100, anchor=(0.5, 1)),
-        label("Soon", "Coming soon!", 30, (0, -230), (460, 44), [0.93, 0.45, 0.2, 1], True, anchor=(0.5, 1)),
-        label("Description", "This part of the hotel opens in a future update.", 20, (0, -280), (460, 40), INK,
-              False, anchor=(0.5, 1)),
-        pill_button("OkButton", "OK", "PendingFeatureState.OnClickClose", base, (0, 50), (200, 68)),
-        close_button(base, "PendingFeatureState.OnClickClose"),
-    ]
-    comp = {"type": "PendingFeatureState", "featureName": feature, "title": base + "/Panel/Title"}
-    return screen(name, comp, (520, 420), children, panel_pos=(0, -20))
-
-
 # Each feature's screens live in their own module under scripts/menu_panels/: a module's
 # build(lib) returns {"states": [...], "templates": {...}}, where lib is this script.
-# A state it provides replaces the "coming soon" stand-in of the same name.
 PANEL_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "menu_panels")
 
 
@@ -411,14 +395,10 @@ def panel_parts():
 
 def sub_canvas(parts):
     provided = [st for part in parts for st in part.get("states", [])]
-    names = {st["name"] for st in provided}
-    stand_ins = [pending("UpgradePanelState", "Upgrades", "🛠️"), pending("SettingState", "Settings", "⚙️"),
-                 pending("FreeGemState", "Free Gems", "💎"), pending("EventState", "Events", "🏆"),
-                 pending("DailyRewardState", "Daily Rewards", "🎁")]
     states = [
         obj("EmptyState", [stretch(), {"type": "ScreenState", "appearDuration": 0, "disappearDuration": 0}], active=False),
         play_panel(), refill_panel(), select_hotel(), new_hotel(), coming_soon(),
-    ] + [st for st in stand_ins if st["name"] not in names] + provided
+    ] + provided
     return obj("SubCanvas", [{"type": "Canvas", "sortingOrder": 10}, stretch(),
                              {"type": "ScreenStateMachine", "machineName": "SubCanvas"}], states)
 

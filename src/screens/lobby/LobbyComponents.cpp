@@ -13,7 +13,6 @@
 #include "screens/lobby/NewHotelState.h"
 #include "screens/lobby/NoCoinPanel.h"
 #include "screens/lobby/OpenPlayPanel.h"
-#include "screens/lobby/PendingFeatureState.h"
 #include "screens/lobby/PlayPanelState.h"
 #include "screens/lobby/PopupHolder.h"
 #include "screens/lobby/QueuePopup.h"
@@ -57,7 +56,6 @@ void RegisterLobbyActions(UiActions& a) {
   a.RegisterMethod("SelectHotelState.OnClickClose", &SelectHotelState::OnClickClose);
   a.RegisterMethod("NewHotelState.OnClickNext", &NewHotelState::OnClickNext);
   a.RegisterMethod("ComingSoonState.OnClickOk", &ComingSoonState::OnClickOk);
-  a.RegisterMethod("PendingFeatureState.OnClickClose", &PendingFeatureState::OnClickClose);
   a.RegisterMethod("NoCoinPanel.OnClickPurchase", &NoCoinPanel::OnClickPurchase);
   a.RegisterMethod("NoCoinPanel.OnClickClose", &NoCoinPanel::OnClickClose);
   a.RegisterMethod<WorldMapController>(
@@ -83,7 +81,6 @@ void RegisterLobbyComponents(ComponentRegistry& registry) {
   registry.Register<SelectHotelElement>("SelectHotelElement");
   registry.Register<NewHotelState>("NewHotelState");
   registry.Register<ComingSoonState>("ComingSoonState");
-  registry.Register<PendingFeatureState>("PendingFeatureState");
   registry.Register<AutoChangeWorld>("AutoChangeWorld");
   registry.Register<NoCoinPanel>("NoCoinPanel");
   RegisterLobbyActions(UiActions::Global());
