@@ -80,6 +80,33 @@ void BM_SimProcessStart(benchmark::State& state) {
 }
 BENCHMARK(BM_SimProcessStart)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A fresh simulator process that opens level 20 of the hotel, plays its first frame and
+// prints the result: the whole headless start as a player of the simulator sees it.
+void BM_SimProcessStartToFirstFrame(benchmark::State& state) {
+  const fs::path sim = fs::read_symlink("/proc/self/exe").parent_path() / "hotel-sim";
+  const std::string path = sim.string();
+  std::vector<std::string> args = {path, "--level", std::to_string(state.range(0)) + "_20", "--bot", "expert",
+                                   "--frames", "0"};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  for (auto _ : state) {
+    pid_t pid = 0;
+    int status = 0;
+    if (posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ) != 0 || waitpid(pid, &status, 0) != pid ||
+        !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("hotel-sim --frames 0 did not run");
+      break;
+    }
+  }
+  posix_spawn_file_actions_destroy(&quiet);
+}
+BENCHMARK(BM_SimProcessStartToFirstFrame)->ArgName("hotel")->DenseRange(1, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_StartToFirstFrameMeshBuilt(benchmark::State& state) { StartLevel(state, AssetsWithoutBakes()); }
 BENCHMARK(BM_StartToFirstFrameMeshBuilt)->ArgName("hotel")->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
 

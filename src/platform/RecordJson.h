@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/JsonText.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
 #include "platform/Record.h"
@@ -85,12 +86,14 @@ inline int JsonNestingDepth(std::string_view text, int limit = kMaxJsonDepth) {
 // Parses JSON text with its nesting bounded; a discarded value (with a message) when the
 // text is not valid JSON or nests too deeply. Never throws.
 inline Json ParseJsonBounded(std::string_view text, std::string* error = nullptr) {
-  if (JsonNestingDepth(text) > kMaxJsonDepth) {
-    if (error) *error = "JSON nests deeper than " + std::to_string(kMaxJsonDepth) + " levels";
-    return Json(Json::value_t::discarded);
-  }
-  Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
-  if (doc.is_discarded() && error) *error = "not valid JSON";
+  Json doc;
+  bool tooDeep = false;
+  if (ParseJsonText(text, doc, kMaxJsonDepth, &tooDeep)) return doc;
+  // Which message: the depth of the whole text counts, wherever the text went wrong.
+  if (error)
+    *error = tooDeep || JsonNestingDepth(text) > kMaxJsonDepth
+                 ? "JSON nests deeper than " + std::to_string(kMaxJsonDepth) + " levels"
+                 : "not valid JSON";
   return doc;
 }
 

@@ -40,6 +40,9 @@ TEST(SimArguments, RefusesBadArgumentsWithAReason) {
       {"--level", "1_1", "stray"},
       {"--level", "1_1", "--bot", "expert", "--script", "s.json"},
       {"--level", "1_1", "--save-generation", "5"},
+      {"--level", "1_1", "--frames", "-1"},
+      {"--level", "1_1", "--frames", "x"},
+      {"--campaign", "--bot", "expert", "--frames", "3"},
   };
   for (const auto& args : cases) {
     std::string error;
@@ -130,6 +133,28 @@ TEST(SimScript, TheSimulatorExitsWithStatusTwoOnScriptErrors) {
     const int status = ::pclose(p);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << c.args << ": " << out;
     EXPECT_NE(out.find(c.says), std::string::npos) << c.args << ": " << out;
+  }
+}
+
+// With --frames the level stops that many frames after it opened, unfinished.
+TEST(SimArguments, FramesStopsTheLevelEarlyWithTheResultSoFar) {
+  std::string error;
+  auto o = ParseSimOptions({"--level", "1_1", "--frames", "0"}, &error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->frames, 0);
+  EXPECT_EQ(ParseSimOptions({"--level", "1_1"}, &error)->frames, -1) << "to the level's end";
+  for (const char* frames : {"0", "5"}) {
+    const std::string command =
+        std::string(HOTEL_SIM_BINARY) + " --level 1_1 --bot expert --frames " + frames + " 2>/dev/null";
+    std::FILE* p = ::popen(command.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
+    const int status = ::pclose(p);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    EXPECT_NE(out.find("\"finished\":false"), std::string::npos) << out;
+    EXPECT_NE(out.find(std::string("\"frames\":") + frames + "}"), std::string::npos) << out;
   }
 }
 

@@ -113,6 +113,12 @@ const std::vector<OptionRow>& Table() {
                    o.boosts.push_back(v);
                    return true;
                  })},
+      {"--frames", "N", false, true, "stop N frames after the level opened and print the result so far",
+       WithValue("--frames",
+                 [](const std::string& v, AppOptions& o, std::string* why) {
+                   return (ParseNumber(v, &o.frames) && o.frames >= 0) ||
+                          Fail(why, "--frames wants a whole number of frames, 0 or more, got '" + v + "'");
+                 })},
       {"--trace", "FILE", false, true, "one JSON line per bus message and counter change",
        WithValue("--trace",
                  [](const std::string& v, AppOptions& o, std::string*) {

@@ -35,6 +35,7 @@ struct AppOptions {
   int fps = 60;
   std::filesystem::path trace;
   int runs = 1;
+  std::int64_t frames = -1;  // frames played after the level opened; -1: to its end
   bool campaign = false;
   double days = 30;  // the campaign's limit in virtual days
   bool help = false;

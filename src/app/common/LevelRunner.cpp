@@ -212,7 +212,9 @@ LevelResult LevelRunner::Play(Player* player) {
   const std::int64_t startFrame = Time::frameCount();
   const double endAt = Time::realtimeSinceStartup() + kMaxGameSeconds;
   measuredGameTime_ = -1;
-  while ((s = session()) && s->phase() != GameController::Phase::Over && Time::realtimeSinceStartup() < endAt) Frame();
+  while ((s = session()) && s->phase() != GameController::Phase::Over && Time::realtimeSinceStartup() < endAt &&
+         (options_.frames < 0 || Time::frameCount() - startFrame < options_.frames))
+    Frame();
   LevelResult r = Result();
   r.frames = Time::frameCount() - startFrame;
   return r;

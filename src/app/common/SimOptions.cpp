@@ -21,7 +21,7 @@ std::optional<SimOptions> ParseSimOptions(const std::vector<std::string>& args, 
   if (o->campaign) {
     if (o->bot.empty()) return fail("--campaign needs --bot NAME");
     if (o->chapter > 0) return fail("--campaign plays from the start; it takes no --level");
-    if (!o->script.empty() || o->runs != 1 || !o->boosts.empty())
+    if (!o->script.empty() || o->runs != 1 || !o->boosts.empty() || o->frames >= 0)
       return fail("--campaign takes only --bot, --days, --data, --assets, --seed and --fps");
     return o;
   }
