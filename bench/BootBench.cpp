@@ -85,7 +85,7 @@ BENCHMARK(BM_SimProcessStart)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_SimProcessStartToFirstFrame(benchmark::State& state) {
   const fs::path sim = fs::read_symlink("/proc/self/exe").parent_path() / "hotel-sim";
   const std::string path = sim.string();
-  std::vector<std::string> args = {path, "--level", std::to_string(state.range(0)) + "_20", "--bot", "expert",
+  std::vector<std::string> args = {path,       "--level", std::to_string(state.range(0)) + "_20", "--bot", "expert",
                                    "--frames", "0"};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
@@ -105,7 +105,11 @@ void BM_SimProcessStartToFirstFrame(benchmark::State& state) {
   }
   posix_spawn_file_actions_destroy(&quiet);
 }
-BENCHMARK(BM_SimProcessStartToFirstFrame)->ArgName("hotel")->DenseRange(1, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SimProcessStartToFirstFrame)
+    ->ArgName("hotel")
+    ->DenseRange(1, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_StartToFirstFrameMeshBuilt(benchmark::State& state) { StartLevel(state, AssetsWithoutBakes()); }
 BENCHMARK(BM_StartToFirstFrameMeshBuilt)->ArgName("hotel")->DenseRange(1, 3)->Unit(benchmark::kMillisecond);

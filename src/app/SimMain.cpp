@@ -1,7 +1,9 @@
 // hotel-sim: plays a level without a window on the virtual clock and prints the result.
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "app/common/Bot.h"
@@ -55,11 +57,15 @@ int main(int argc, char** argv) {
   if (options->campaign) return RunCampaign(*options, std::cout, &error) ? 0 : Refuse(error);
 
   std::vector<LevelResult> results;
+  // The last run's game is left to the end of the process (see below).
+  std::unique_ptr<LevelRunner> last;
   for (int run = 0; run < options->runs; ++run) {
+    last.reset();
     SimOptions o = *options;
     o.seed = options->seed + static_cast<std::uint64_t>(run);
     if (run > 0) o.trace.clear();
-    LevelRunner runner(o);
+    last = std::make_unique<LevelRunner>(o);
+    LevelRunner& runner = *last;
     const bool open = o.boosts.empty() ? runner.Setup(&error) : OpenLevelThroughPlayPanel(runner, &error);
     if (!open) return Refuse(error);
     std::unique_ptr<Player> player;
@@ -81,9 +87,20 @@ int main(int argc, char** argv) {
     if (options->runs > 1) Progress(run + 1, options->runs);
   }
 
+  // Without a data folder or a trace the game has nothing left to write: taking its
+  // objects down one by one took about as long as a short level's start.
+  auto finish = [&] {
+    std::cout.flush();
+    if (options->data.empty() && options->trace.empty()) {
+      std::fflush(nullptr);
+      std::_Exit(0);
+    }
+    last.reset();
+    return 0;
+  };
   if (options->runs == 1) {
     std::cout << results.front().ToJson() << std::endl;
-    return 0;
+    return finish();
   }
   nlohmann::ordered_json summary;
   summary["level"] = results.front().level;
@@ -103,5 +120,5 @@ int main(int argc, char** argv) {
   for (auto& [k, v] : sums) avg[k] = std::round(v / options->runs * 100) / 100;
   summary["averages"] = avg;
   std::cout << summary.dump() << std::endl;
-  return 0;
+  return finish();
 }

@@ -10,6 +10,7 @@
 #include "platform/Engine.h"
 #include "platform/KeyValueStorage.h"
 #include "platform/Log.h"
+#include "platform/RecordJson.h"
 #include "platform/Resources.h"
 
 namespace hotel {
@@ -19,11 +20,13 @@ struct Table {
   std::filesystem::path root;
   bool loaded = false;
   std::map<std::string, std::string, std::less<>> texts;
-  // Every language's text back to its key, so a text shown in one language finds its
-  // key again when the language changes.
+  // Each language's texts back to their keys, so a text shown in one language finds its
+  // key again when the language changes. Read a language at a time, in name order, only
+  // as far as a lookup needs: most texts are found in the first.
   std::filesystem::path reverseRoot;
-  bool reverseLoaded = false;
-  std::map<std::string, std::string, std::less<>> keyOfText;
+  bool languagesListed = false;
+  std::vector<std::string> languages;
+  std::map<std::string, std::map<std::string, std::string, std::less<>>, std::less<>> keyOfText;
   std::uint64_t engine = 0;  // the serial of the engine whose stored choice `language` holds
 };
 Table& TheTable() {
@@ -58,7 +61,7 @@ void ReadLanguage(const Resources& assets, const std::string& language,
   for (const auto& name : names) {
     auto text = assets.LoadText(name);
     if (!text) continue;
-    auto doc = nlohmann::json::parse(*text, nullptr, false);
+    auto doc = ParseJsonBounded(*text);
     if (!doc.is_object()) {
       Log::Warning("string table '" + name + "' is not a JSON object");
       continue;
@@ -68,17 +71,37 @@ void ReadLanguage(const Resources& assets, const std::string& language,
   }
 }
 
-void EnsureReverse(Table& table) {
-  if (!Engine::HasCurrent()) return;
-  const auto& assets = Engine::Current().Assets();
-  if (table.reverseLoaded && table.reverseRoot == assets.root()) return;
-  table.reverseLoaded = true;
+using Reverse = std::map<std::string, std::string, std::less<>>;
+
+// The reverse tables belong to one assets folder.
+void SyncReverse(Table& table, const Resources& assets) {
+  if (table.languagesListed && table.reverseRoot == assets.root()) return;
+  table.languagesListed = true;
   table.reverseRoot = assets.root();
+  table.languages = Localization::Languages();
   table.keyOfText.clear();
-  for (const auto& language : Localization::Languages())
-    ReadLanguage(assets, language, [&](const std::string& key, const std::string& text) {
-      if (!text.empty()) table.keyOfText.emplace(text, key);
-    });
+}
+
+const Reverse& ReverseOf(Table& table, const Resources& assets, const std::string& language) {
+  if (auto it = table.keyOfText.find(language); it != table.keyOfText.end()) return it->second;
+  Reverse& reverse = table.keyOfText[language];
+  ReadLanguage(assets, language, [&](const std::string& key, const std::string& text) {
+    if (!text.empty()) reverse.emplace(text, key);
+  });
+  return reverse;
+}
+
+// The key of the first text equal to `text` in the first language that has it.
+const std::string* KeyOfText(Table& table, std::string_view text) {
+  const Resources* assets = Engine::HasCurrent() ? &Engine::Current().Assets() : nullptr;
+  if (assets) SyncReverse(table, *assets);
+  for (const auto& language : table.languages) {
+    // Without an engine, only what was read before.
+    if (!assets && !table.keyOfText.count(language)) continue;
+    const Reverse& reverse = assets ? ReverseOf(table, *assets, language) : table.keyOfText[language];
+    if (auto k = reverse.find(text); k != reverse.end()) return &k->second;
+  }
+  return nullptr;
 }
 
 void EnsureLoaded(Table& table) {
@@ -89,8 +112,15 @@ void EnsureLoaded(Table& table) {
   table.loaded = true;
   table.root = assets.root();
   table.texts.clear();
-  ReadLanguage(assets, table.language,
-               [&](const std::string& key, const std::string& text) { table.texts.emplace(key, text); });
+  // The same pass gives the language's reverse table.
+  SyncReverse(table, assets);
+  const bool listed = table.keyOfText.count(table.language) > 0;
+  Reverse reverse;
+  ReadLanguage(assets, table.language, [&](const std::string& key, const std::string& text) {
+    table.texts.emplace(key, text);
+    if (!listed && !text.empty()) reverse.emplace(text, key);
+  });
+  if (!listed) table.keyOfText.emplace(table.language, std::move(reverse));
 }
 }  // namespace
 
@@ -140,9 +170,8 @@ std::string Localization::Translate(std::string_view text) {
   EnsureLoaded(table);
   if (text.empty()) return std::string(text);
   if (auto it = table.texts.find(text); it != table.texts.end()) return it->second;
-  EnsureReverse(table);
-  if (auto k = table.keyOfText.find(text); k != table.keyOfText.end())
-    if (auto it = table.texts.find(k->second); it != table.texts.end()) return it->second;
+  if (const std::string* key = KeyOfText(table, text))
+    if (auto it = table.texts.find(*key); it != table.texts.end()) return it->second;
   return std::string(text);
 }
 

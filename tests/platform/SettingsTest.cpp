@@ -129,5 +129,33 @@ TEST(Localization, FeatureTablesOfALanguageAddToItsMainTable) {
   EXPECT_EQ(Localization::Get("note", "fb"), "fb");
 }
 
+// A text as authored finds its key in the first language (by name) that has it, then
+// shows that key's text in the current language.
+TEST(Localization, TranslateFindsAuthoredTextsInAnyLanguage) {
+  TempDir assets;
+  std::filesystem::create_directories(assets.path() / "strings/en");
+  std::ofstream(assets.path() / "strings/de.json") << R"({"play": "Spielen", "same": "Menu", "only_de": "Nur"})";
+  std::ofstream(assets.path() / "strings/en.json") << R"({"play": "Play", "same": "Home", "menu": "Menu"})";
+  std::ofstream(assets.path() / "strings/en/shop.json") << R"({"play": "Go", "buy": "Buy"})";
+  std::ofstream(assets.path() / "strings/fr.json") << R"({"play": "Jouer", "same": "Accueil", "buy": "Acheter"})";
+  Engine engine(EngineOptions{1, assets.path(), {}});
+  struct {
+    const char* language;
+    const char* text;
+    const char* shown;
+  } const cases[] = {
+      {"en", "play", "Play"},       {"en", "Play", "Play"},       {"en", "Jouer", "Play"},
+      {"en", "Spielen", "Play"},    {"en", "Go", "Play"},         {"en", "Menu", "Home"},
+      {"en", "Nur", "Nur"},         {"en", "Unknown", "Unknown"}, {"en", "", ""},
+      {"fr", "Play", "Jouer"},      {"fr", "Buy", "Acheter"},     {"fr", "Menu", "Accueil"},
+      {"fr", "Spielen", "Jouer"},   {"fr", "Unknown", "Unknown"}, {"de", "Jouer", "Spielen"},
+      {"de", "Acheter", "Acheter"}, {"en", "Acheter", "Buy"},
+  };
+  for (const auto& c : cases) {
+    Localization::SetLanguage(c.language);
+    EXPECT_EQ(Localization::Translate(c.text), c.shown) << c.language << " " << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace hotel::test
