@@ -1,8 +1,6 @@
 #include "data/LevelDataController.h"
 
 #include <algorithm>
-#include <exception>
-#include <thread>
 #include <unordered_set>
 
 #include "data/DataController.h"
@@ -32,55 +30,16 @@ void LevelDataController::LoadTables() {
   if (hotels)
     for (const auto& r : hotels->roomsData) roomIds.insert(r.id);
   const auto* rooms = hotels && !roomIds.empty() ? &roomIds : nullptr;
-  // Files are read here and parsed on a few threads (most of a start's table work);
-  // messages and levels follow in file order as before.
-  struct Parsed {
-    std::optional<std::string> text;
+  for (const auto& file : levelDataFiles) {
+    auto text = TableSource::ReadResource(file);
     LevelData level;
-    bool ok = false;
     std::string error;
-    std::vector<TableIssue> issues;
-  };
-  std::vector<Parsed> parsed(levelDataFiles.size());
-  for (std::size_t i = 0; i < parsed.size(); ++i) parsed[i].text = TableSource::ReadResource(levelDataFiles[i]);
-  auto parse = [&](std::size_t first, std::size_t step) {
-    for (std::size_t i = first; i < parsed.size(); i += step) {
-      Parsed& p = parsed[i];
-      if (!p.text) continue;
-      p.ok = FromJson(*p.text, p.level, &p.error);
-      if (p.ok) p.issues = TableRanges::Check(p.level, rooms);
-    }
-  };
-  const std::size_t workers = parsed.size() < 16 ? 0 : std::min<std::size_t>(3, std::thread::hardware_concurrency());
-  std::vector<std::exception_ptr> failures(workers);
-  std::vector<std::thread> threads;
-  for (std::size_t w = 0; w < workers; ++w)
-    threads.emplace_back([&, w] {
-      try {
-        parse(w + 1, workers + 1);
-      } catch (...) {
-        failures[w] = std::current_exception();
-      }
-    });
-  std::exception_ptr own;
-  try {
-    parse(0, workers + 1);
-  } catch (...) {
-    own = std::current_exception();
-  }
-  for (auto& t : threads) t.join();
-  if (own) std::rethrow_exception(own);
-  for (auto& f : failures)
-    if (f) std::rethrow_exception(f);
-  for (std::size_t i = 0; i < parsed.size(); ++i) {
-    Parsed& p = parsed[i];
-    const std::string& file = levelDataFiles[i];
-    if (!p.text) Log::Error("level file '" + file + "' is missing");
-    else if (!p.ok)
-      Log::Error("level file '" + file + "' unusable: " + p.error);
+    if (!text) Log::Error("level file '" + file + "' is missing");
+    else if (!FromJson(*text, level, &error))
+      Log::Error("level file '" + file + "' unusable: " + error);
     else {
-      TableRanges::Report(file, p.issues);
-      levelsData.push_back(std::move(p.level));
+      TableRanges::Report(file, TableRanges::Check(level, rooms));
+      levelsData.push_back(std::move(level));
     }
   }
   // The service's active values, whether or not this run's fetch has finished.
