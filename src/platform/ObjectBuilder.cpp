@@ -64,7 +64,7 @@ std::unique_ptr<GameObject> ObjectBuilder::Make(const Json& d, GameObject* root,
   std::unique_ptr<GameObject> obj;
   GameObject* ownRoot = root;
   if (auto t = d.find("template"); t != d.end()) {
-    Template* tpl = t->is_string() && templates_ ? templates_->Find(t->get<std::string>()) : nullptr;
+    Template* tpl = t->is_string() && templates_ ? templates_->Find(t->get_ref<const std::string&>()) : nullptr;
     if (!tpl) {
       errors_.push_back("unknown template " + t->dump());
       return nullptr;
@@ -91,8 +91,8 @@ std::unique_ptr<GameObject> ObjectBuilder::Make(const Json& d, GameObject* root,
     obj = std::make_unique<GameObject>();
     if (!root) ownRoot = obj.get();
   }
-  if (auto it = d.find("name"); it != d.end() && it->is_string()) obj->name = it->get<std::string>();
-  if (auto it = d.find("tag"); it != d.end() && it->is_string()) obj->tag = it->get<std::string>();
+  if (auto it = d.find("name"); it != d.end() && it->is_string()) obj->name = it->get_ref<const std::string&>();
+  if (auto it = d.find("tag"); it != d.end() && it->is_string()) obj->tag = it->get_ref<const std::string&>();
   if (auto it = d.find("active"); it != d.end() && it->is_boolean()) obj->SetActive(it->get<bool>());
   ReadTransform(d, *obj);
 
@@ -105,9 +105,10 @@ std::unique_ptr<GameObject> ObjectBuilder::Make(const Json& d, GameObject* root,
           errors_.push_back(obj->name + ": a component without a type");
           continue;
         }
-        const auto* entry = registry_.Find(type->get<std::string>());
+        const auto& typeName = type->get_ref<const std::string&>();
+        const auto* entry = registry_.Find(typeName);
         if (!entry) {
-          errors_.push_back(obj->name + ": unknown component type " + type->get<std::string>());
+          errors_.push_back(obj->name + ": unknown component type " + typeName);
           continue;
         }
         auto component = entry->create();
