@@ -2,6 +2,11 @@
 // last level of each hotel (the last is the busiest).
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
 #include "app/common/Bot.h"
 #include "app/common/LevelRunner.h"
 #include "platform/Log.h"
@@ -41,6 +46,62 @@ BENCHMARK(BM_WholeLevelByBot)
     ->ArgNames({"hotel", "level"})
     ->ArgsProduct({{1, 2, 3}, {1, 10, 20}})
     ->Unit(benchmark::kMillisecond);
+
+// The window profile's case without the window: a copy of the assets whose level 3_20
+// sends 60 guests at once into the check-in line, played by the idle bot (who serves
+// nobody, so all stand in line from about 3 s on).
+std::filesystem::path SixtyGuestAssets() {
+  namespace fs = std::filesystem;
+  // Removed when the benchmark ends.
+  struct Folder {
+    fs::path path;
+    ~Folder() {
+      std::error_code ignored;
+      fs::remove_all(path, ignored);
+    }
+  };
+  static const Folder folder{[] {
+    const fs::path d = fs::temp_directory_path() / ("hotel-bench-60-" + std::to_string(::getpid()));
+    fs::remove_all(d);
+    fs::copy(HOTEL_SOURCE_ASSETS, d, fs::copy_options::recursive);
+    const fs::path file = d / "LevelsData" / "level_3_20.json";
+    nlohmann::json level = nlohmann::json::parse(std::ifstream(file));
+    nlohmann::json guest = level["customers"][0];
+    guest.update({{"appearDelay", 0.05}, {"totalOrder", 0}, {"preCheckIn", 0}, {"preOrder", 0},
+                  {"preCheckOut", 0}, {"postOrder", 0}});
+    level["customers"] = nlohmann::json::array();
+    for (int i = 0; i < 60; ++i) level["customers"].push_back(guest);
+    level["maxQueueCount"] = 60;
+    level["limitTime"] = 600;
+    std::ofstream(file) << level.dump();
+    return d;
+  }()};
+  return folder.path;
+}
+
+void BM_SixtyGuestsInLine(benchmark::State& state) {
+  Log::SetQuiet(true);
+  auto sink = Log::SetSink([](LogLevel, std::string_view) {});
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    SimOptions o;
+    o.chapter = 3;
+    o.level = 20;
+    o.assets = SixtyGuestAssets();
+    LevelRunner runner(o);
+    std::string error;
+    if (!runner.Setup(&error)) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    auto bot = MakeBot("idle", 1);
+    frames += runner.Play(bot.get()).frames;
+  }
+  Log::SetSink(sink);
+  state.counters["frame_us"] =
+      benchmark::Counter(static_cast<double>(frames) / 1e6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SixtyGuestsInLine)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace hotel::app

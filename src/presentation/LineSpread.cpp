@@ -35,14 +35,20 @@ void LineSpread::Start() {
 }
 
 LineSpread::Drawn& LineSpread::Entry(CustomerController& guest) {
-  Drawn* free = nullptr;
-  for (Drawn& d : drawn_) {
-    if (d.guest.Get() == &guest) return d;
-    if (!free && !d.guest) free = &d;
+  // A guest has one entry at most, and the lines are walked in the same order every
+  // frame: searching on from the last hit finds the next guest at once, not after
+  // scanning the entries of everyone ahead of it.
+  const std::size_t n = drawn_.size();
+  if (hint_ >= n) hint_ = 0;
+  for (std::size_t k = 0, i = hint_; k < n; ++k, i = i + 1 == n ? 0 : i + 1) {
+    if (drawn_[i].guest.Get() != &guest) continue;
+    hint_ = i + 1;
+    return drawn_[i];
   }
-  if (free) {
-    *free = {Ref<CustomerController>(&guest), {}, {}};
-    return *free;
+  for (Drawn& d : drawn_) {
+    if (d.guest) continue;
+    d = {Ref<CustomerController>(&guest), {}, {}};
+    return d;
   }
   drawn_.push_back({Ref<CustomerController>(&guest), {}, {}});
   return drawn_.back();
