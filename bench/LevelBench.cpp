@@ -67,8 +67,12 @@ std::filesystem::path SixtyGuestAssets() {
     const fs::path file = d / "LevelsData" / "level_3_20.json";
     nlohmann::json level = nlohmann::json::parse(std::ifstream(file));
     nlohmann::json guest = level["customers"][0];
-    guest.update({{"appearDelay", 0.05}, {"totalOrder", 0}, {"preCheckIn", 0}, {"preOrder", 0},
-                  {"preCheckOut", 0}, {"postOrder", 0}});
+    guest.update({{"appearDelay", 0.05},
+                  {"totalOrder", 0},
+                  {"preCheckIn", 0},
+                  {"preOrder", 0},
+                  {"preCheckOut", 0},
+                  {"postOrder", 0}});
     level["customers"] = nlohmann::json::array();
     for (int i = 0; i < 60; ++i) level["customers"].push_back(guest);
     level["maxQueueCount"] = 60;

@@ -36,15 +36,19 @@ void LineSpread::Start() {
 
 LineSpread::Drawn& LineSpread::Entry(CustomerController& guest) {
   // A guest has one entry at most, and the lines are walked in the same order every
-  // frame: searching on from the last hit finds the next guest at once, not after
-  // scanning the entries of everyone ahead of it.
+  // frame: the entry wanted is most often next to the last one found, so the entries of
+  // everyone ahead of it are not scanned again.
   const std::size_t n = drawn_.size();
-  if (hint_ >= n) hint_ = 0;
-  for (std::size_t k = 0, i = hint_; k < n; ++k, i = i + 1 == n ? 0 : i + 1) {
-    if (drawn_[i].guest.Get() != &guest) continue;
-    hint_ = i + 1;
-    return drawn_[i];
-  }
+  for (const std::size_t i : {hint_ + 1, hint_ - 1, hint_})
+    if (i < n && drawn_[i].guest.Get() == &guest) {
+      hint_ = i;
+      return drawn_[i];
+    }
+  for (std::size_t i = 0; i < n; ++i)
+    if (drawn_[i].guest.Get() == &guest) {
+      hint_ = i;
+      return drawn_[i];
+    }
   for (Drawn& d : drawn_) {
     if (d.guest) continue;
     d = {Ref<CustomerController>(&guest), {}, {}};
