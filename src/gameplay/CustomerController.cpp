@@ -27,6 +27,7 @@
 #include "platform/anim/Tween.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -41,12 +42,32 @@ constexpr double kRestDelaySeconds = 0.1;  // real time
 // Depth of a flying icon: in front of everything in the hotel.
 constexpr float kFlightDepth = -5.0f;
 
+// A flight's goal's outermost canvas, looked for through every parent once a flight
+// (and again should it go) rather than every frame.
+class GoalCanvas {
+ public:
+  const Canvas* Of(const GameObject& goal) {
+    if (goal_.Get() != &goal || (some_ && !canvas_)) {
+      const Canvas* c = RectTransform::OutermostCanvas(goal);
+      goal_ = const_cast<GameObject*>(&goal);
+      canvas_ = const_cast<Canvas*>(c);
+      some_ = c != nullptr;
+    }
+    return canvas_.Get();
+  }
+
+ private:
+  Ref<GameObject> goal_;
+  Ref<Canvas> canvas_;
+  bool some_ = false;
+};
+
 // Where a flight ends: a HUD element is met at the world point under it on screen,
 // a scene object at its own position.
-Vec3 FlightGoal(const GameObject& goal) {
+Vec3 FlightGoal(const GameObject& goal, GoalCanvas& canvas) {
   const Camera* camera = Camera::main();
   if (camera && goal.GetComponent<RectTransform>()) {
-    const Rect r = RectTransform::ScreenRectOf(goal);
+    const Rect r = RectTransform::ScreenRectOf(goal, canvas.Of(goal));
     const Vec2 w = camera->ScreenToWorld({r.x + r.width / 2, r.y + r.height / 2});
     return {w.x, w.y, kFlightDepth};
   }
@@ -71,7 +92,7 @@ class TargetFlight : public Component {
       return;
     }
     elapsed += Time::deltaTime();
-    const Vec3 to = FlightGoal(*goal);
+    const Vec3 to = FlightGoal(*goal, goalCanvas_);
     const Vec3 d = to - origin;
     const float t = std::min(elapsed, duration);
     const float a = 2 * d.x / (duration * duration);
@@ -84,6 +105,9 @@ class TargetFlight : public Component {
     if (auto* animator = goal->GetComponent<Animator>()) animator->Play("Shake");
     AudioOut::Play(landClip);
   }
+
+ private:
+  GoalCanvas goalCanvas_;
 };
 
 // Out of patience before its room or in the check-out line, a guest walks out of the

@@ -55,6 +55,7 @@ class GuestLine : public GuestList {
   };
   Sent* SentEntry(const CustomerController* guest);
   std::vector<Sent> sent_;  // one per guest sent; entries of guests gone are reused
+  std::size_t hint_ = 0;    // the entry SentEntry found last
 };
 
 }  // namespace hotel

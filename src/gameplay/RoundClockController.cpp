@@ -48,8 +48,19 @@ void RoundClockController::SetFill(float fillAmount) {
   if (Image* fill = clockFillLayers[static_cast<std::size_t>(currentActiveClock)].Get()) {
     fill->SetFillAmount(fillAmount);
     // A clock over a machine or a guest is drawn as a world sprite on the same face.
-    if (auto* sprite = fill->gameObject().GetComponent<SpriteRenderer>()) sprite->SetFillAmount(fillAmount);
+    if (auto* sprite = FillSprite(*fill)) sprite->SetFillAmount(fillAmount);
   }
+}
+
+SpriteRenderer* RoundClockController::FillSprite(Image& fill) {
+  // Filled every frame of a wait: the sprite found stays the layer's first until it is
+  // destroyed (components are only added after it); a layer without one is asked again.
+  if (fillSpriteOf_.Get() == &fill)
+    if (SpriteRenderer* sprite = fillSprite_.Get(); sprite && !sprite->destroyQueued()) return sprite;
+  SpriteRenderer* sprite = fill.gameObject().GetComponent<SpriteRenderer>();
+  fillSpriteOf_ = &fill;
+  fillSprite_ = sprite;
+  return sprite;
 }
 
 void RoundClockController::SetFillAmount(float fillAmount, int clockIndex) {

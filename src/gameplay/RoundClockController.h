@@ -8,6 +8,7 @@
 namespace hotel {
 
 class Image;
+class SpriteRenderer;
 
 // The round clock over a machine or a guest: several faces (each with "Appear" and
 // "Disappear" animation states) of which one shows at a time, filled radially.
@@ -37,10 +38,13 @@ class RoundClockController : public Component {
   // Turns the current face off and makes `index` current, with or without "Appear".
   void SwitchFace(int index, bool appear);
   void SetFill(float fillAmount);
+  SpriteRenderer* FillSprite(Image& fill);
   void HideAllFaces();
   bool isActive_ = false;
   float fill_ = 0;
   RoutineHandle pendingHide_;
+  Ref<Image> fillSpriteOf_;  // the fill layer whose sprite fillSprite_ is
+  Ref<SpriteRenderer> fillSprite_;
 };
 
 }  // namespace hotel

@@ -54,6 +54,12 @@ RoutineScheduler::~RoutineScheduler() {
     if (e->root && !e->finished) e->root.destroy();
 }
 
+namespace {
+// The top of a sleepers' heap is the one due first.
+bool DueLater(const RoutineScheduler::Sleeper& a, const RoutineScheduler::Sleeper& b) { return a.until > b.until; }
+bool StartedBefore(const RoutineScheduler::Entry* a, const RoutineScheduler::Entry* b) { return a->id < b->id; }
+}  // namespace
+
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
   if (!routine.Valid() || routine.Done()) return {};
   auto entry = std::make_unique<Entry>();
@@ -64,6 +70,7 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
   entry->resumePoint = entry->root;
   Entry& ref = *entry;
   entries_.push_back(std::move(entry));
+  awake_.push_back(&ref);
   RoutineHandle handle{ref.id};
   // A routine started in a frame first runs at once, up to its first wait.
   Resume(ref);
@@ -81,7 +88,27 @@ void RoutineScheduler::Resume(Entry& entry) {
   --depth_;
   entry.running = false;
   currentEntry = saved;
-  if (entry.root.done() || entry.stopped) Finish(entry);
+  if (entry.root.done() || entry.stopped) {
+    Finish(entry);
+    return;
+  }
+  switch (entry.wait) {
+    case WaitKind::GameTime:
+    case WaitKind::RealTime: {
+      // A time that never compares as due (NaN) is left to the walk, which never resumes it.
+      if (entry.until != entry.until) break;
+      auto& heap = entry.wait == WaitKind::GameTime ? gameSleepers_ : realSleepers_;
+      entry.asleep = true;
+      heap.push_back({entry.until, &entry});
+      std::push_heap(heap.begin(), heap.end(), DueLater);
+      break;
+    }
+    case WaitKind::EndOfFrame:
+      endOfFrame_.push_back(&entry);
+      break;
+    default:
+      break;
+  }
 }
 
 void RoutineScheduler::Finish(Entry& entry) {
@@ -91,6 +118,7 @@ void RoutineScheduler::Finish(Entry& entry) {
   entry.predicate = nullptr;
   if (entry.root) entry.root.destroy();
   entry.root = {};
+  ++finishedSinceCompact_;
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
@@ -122,14 +150,54 @@ std::size_t RoutineScheduler::Count() const {
       std::count_if(entries_.begin(), entries_.end(), [](auto& e) { return !e->finished; }));
 }
 
+void RoutineScheduler::Wake(std::vector<Sleeper>& heap, double clockNow, std::int64_t frame) {
+  notYet_.clear();
+  while (!heap.empty() && clockNow + kTimeSlack >= heap.front().until) {
+    std::pop_heap(heap.begin(), heap.end(), DueLater);
+    const Sleeper s = heap.back();
+    heap.pop_back();
+    Entry* e = s.entry;
+    if (e->finished) {
+      e->asleep = false;
+      continue;
+    }
+    // Suspended in this frame already (before the walk): due from the next frame on.
+    if (e->suspendedFrame >= frame) {
+      notYet_.push_back(s);
+      continue;
+    }
+    e->asleep = false;
+    woken_.push_back(e);
+  }
+  for (const Sleeper& s : notYet_) {
+    heap.push_back(s);
+    std::push_heap(heap.begin(), heap.end(), DueLater);
+  }
+}
+
 void RoutineScheduler::ResumeFrameWaits() {
+  if (depth_ > 0) {
+    // Its buffers are being walked: a frame inside a routine would corrupt the walk.
+    Log::Error("routines' frame waits resumed from inside a routine; ignored");
+    return;
+  }
   const std::int64_t frame = Time::frameCount();
   const double now = Time::time();
   const double realNow = Time::realtimeSinceStartup();
-  // Walk by index over the entries present now; routines started meanwhile already ran.
-  const std::size_t n = entries_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Entry& e = *entries_[i];
+  // Routines that fell asleep or finished since the last walk leave the awake list.
+  std::erase_if(awake_, [](const Entry* e) { return e->asleep || e->finished; });
+  woken_.clear();
+  Wake(gameSleepers_, now, frame);
+  Wake(realSleepers_, realNow, frame);
+  std::sort(woken_.begin(), woken_.end(), StartedBefore);
+  // The routines present now, in the order started; routines started meanwhile already
+  // ran and join awake_ for the next frame.
+  visit_.clear();
+  std::merge(awake_.begin(), awake_.end(), woken_.begin(), woken_.end(), std::back_inserter(visit_), StartedBefore);
+  awake_.swap(woken_);
+  awake_.clear();
+  for (Entry* entry : visit_) {
+    Entry& e = *entry;
     if (e.finished || e.stopped || e.running || e.suspendedFrame >= frame) continue;
     if (!e.owner) {
       Finish(e);
@@ -155,14 +223,29 @@ void RoutineScheduler::ResumeFrameWaits() {
     }
     if (ready) Resume(e);
   }
+  // Those still awake go first: every routine started during the walk came after them.
+  const std::size_t started = awake_.size();
+  for (Entry* e : visit_)
+    if (!e->finished && !e->asleep) awake_.push_back(e);
+  std::rotate(awake_.begin(), awake_.begin() + static_cast<std::ptrdiff_t>(started), awake_.end());
   if (depth_ == 0) Compact();
 }
 
 void RoutineScheduler::ResumeEndOfFrameWaits() {
-  const std::size_t n = entries_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Entry& e = *entries_[i];
-    if (e.finished || e.stopped || e.running || e.wait != WaitKind::EndOfFrame) continue;
+  if (endOfFrame_.empty()) {
+    if (depth_ == 0) Compact();
+    return;
+  }
+  visit_.clear();
+  visit_.swap(endOfFrame_);
+  std::sort(visit_.begin(), visit_.end(), StartedBefore);
+  for (Entry* entry : visit_) {
+    Entry& e = *entry;
+    if (e.finished || e.stopped || e.wait != WaitKind::EndOfFrame) continue;
+    if (e.running) {
+      endOfFrame_.push_back(&e);
+      continue;
+    }
     if (!e.owner) {
       Finish(e);
       continue;
@@ -173,7 +256,16 @@ void RoutineScheduler::ResumeEndOfFrameWaits() {
 }
 
 void RoutineScheduler::Compact() {
-  std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return e->finished && !e->running; });
+  if (finishedSinceCompact_ == 0) return;
+  finishedSinceCompact_ = 0;
+  const auto gone = [](const Entry* e) { return e->finished && !e->running; };
+  std::erase_if(awake_, gone);
+  std::erase_if(endOfFrame_, gone);
+  for (auto* heap : {&gameSleepers_, &realSleepers_}) {
+    if (std::erase_if(*heap, [&](const Sleeper& s) { return gone(s.entry); }) > 0)
+      std::make_heap(heap->begin(), heap->end(), DueLater);
+  }
+  std::erase_if(entries_, [&](const std::unique_ptr<Entry>& e) { return gone(e.get()); });
 }
 
 }  // namespace hotel

@@ -121,6 +121,7 @@ class RoutineScheduler {
     bool running = false;
     bool stopped = false;
     bool finished = false;
+    bool asleep = false;  // waiting on a clock: in a sleepers' heap, not visited per frame
   };
 
   RoutineScheduler() = default;
@@ -145,11 +146,30 @@ class RoutineScheduler {
   // Routine frames made so far, awaited ones included.
   static std::uint64_t MadeCount() { return Routine::promise_type::made; }
 
+  // A routine waiting for a clock to reach `until`.
+  struct Sleeper {
+    double until;
+    Entry* entry;
+  };
+
  private:
   void Resume(Entry& entry);
   void Finish(Entry& entry);
   void Compact();
-  std::vector<std::unique_ptr<Entry>> entries_;
+  // Moves the sleepers of `heap` that are due at `clockNow` into woken_.
+  void Wake(std::vector<Sleeper>& heap, double clockNow, std::int64_t frame);
+  std::vector<std::unique_ptr<Entry>> entries_;  // every routine, in the order started
+  // What the frame walk visits: every routine not asleep, in the order started. Routines
+  // waiting on a clock sleep in a heap by the time they are due instead, and join the
+  // walk in their place on the frame they are due, so the order of resumption is the
+  // same as walking every routine.
+  std::vector<Entry*> awake_;
+  std::vector<Sleeper> gameSleepers_, realSleepers_;
+  std::vector<Entry*> endOfFrame_;  // routines waiting for the end of the frame
+  // Buffers of the walks, kept so that a frame allocates nothing.
+  std::vector<Entry*> woken_, visit_;
+  std::vector<Sleeper> notYet_;
+  std::size_t finishedSinceCompact_ = 0;
   std::uint64_t nextId_ = 1;
   int depth_ = 0;
 };

@@ -35,14 +35,24 @@ void LineSpread::Start() {
 }
 
 LineSpread::Drawn& LineSpread::Entry(CustomerController& guest) {
-  Drawn* free = nullptr;
+  // A guest has one entry at most, and the lines are walked in the same order every
+  // frame: the entry wanted is most often next to the last one found, so the entries of
+  // everyone ahead of it are not scanned again.
+  const std::size_t n = drawn_.size();
+  for (const std::size_t i : {hint_ + 1, hint_ - 1, hint_})
+    if (i < n && drawn_[i].guest.Get() == &guest) {
+      hint_ = i;
+      return drawn_[i];
+    }
+  for (std::size_t i = 0; i < n; ++i)
+    if (drawn_[i].guest.Get() == &guest) {
+      hint_ = i;
+      return drawn_[i];
+    }
   for (Drawn& d : drawn_) {
-    if (d.guest.Get() == &guest) return d;
-    if (!free && !d.guest) free = &d;
-  }
-  if (free) {
-    *free = {Ref<CustomerController>(&guest), {}, {}};
-    return *free;
+    if (d.guest) continue;
+    d = {Ref<CustomerController>(&guest), {}, {}};
+    return d;
   }
   drawn_.push_back({Ref<CustomerController>(&guest), {}, {}});
   return drawn_.back();

@@ -41,6 +41,7 @@ class LineSpread : public Component {
   void Want(const std::vector<Ref<CustomerController>>& line, Vec3 step);
 
   std::vector<Drawn> drawn_;
+  std::size_t hint_ = 0;  // the entry Entry found last
   std::vector<Ref<QueueMachine>> machines_;
 };
 

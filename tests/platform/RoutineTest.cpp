@@ -194,6 +194,59 @@ TEST_F(Routines, WaitUntilChecksEachFrameAndPassesAtOnceWhenTrue) {
   EXPECT_EQ(j.Take(), (Lines{"opened", "no wait"}));
 }
 
+Routine Sleeps(Journal* j, std::string name, double first, double second) {
+  Guard g{j, name};
+  co_await WaitSeconds(GameSeconds(first));
+  j->Add(name + " 1");
+  co_await WaitSeconds(GameSeconds(second));
+  j->Add(name + " 2");
+}
+
+Routine Ticks(Journal* j, std::string name, int frames) {
+  for (int i = 0; i < frames; ++i) co_await NextFrame();
+  j->Add(name);
+}
+
+TEST_F(Routines, RoutinesDueInTheSameFrameResumeInTheOrderStarted) {
+  host->StartRoutine(Sleeps(&j, "late", 0.5, 0));
+  host->StartRoutine(Ticks(&j, "ticks", 30));
+  host->StartRoutine(Sleeps(&j, "early", 0.25, 0.25));
+  host->StartRoutine(RealWait(&j, 0.5));
+  auto stopped = host->StartRoutine(Sleeps(&j, "stopped", 0.1, 0));
+  host->StopRoutine(stopped);
+  EXPECT_EQ(j.Take(), (Lines{"stopped freed"})) << "a waiting routine stopped is freed at once";
+  Frames(15);
+  EXPECT_EQ(j.Take(), (Lines{"early 1"}));
+  Frames(14);
+  EXPECT_TRUE(j.Take().empty());
+  Frames(1);
+  EXPECT_EQ(j.Take(), (Lines{"late 1", "ticks", "early 2", "early freed", "real"}));
+  Frames(1);
+  EXPECT_EQ(j.Take(), (Lines{"late 2", "late freed"})) << "a wait begun in the walk ends in a later frame";
+  EXPECT_EQ(engine.Routines().Count(), 0u);
+}
+
+TEST_F(Routines, AWaitBegunInUpdateEndsInTheNextFrameAtTheEarliest) {
+  struct Starter : Component {
+    Journal* j;
+    explicit Starter(Journal* jj) : j(jj) {}
+    void Update() override {
+      if (started) return;
+      started = true;
+      StartRoutine(Sleeps(j, "zero", 0, 0));
+      StartRoutine(Sleeps(j, "step", 1.0 / 60.0, 0));
+    }
+    bool started = false;
+  };
+  Make("starter")->AddComponent<Starter>(&j);
+  Frames(1);
+  EXPECT_TRUE(j.Take().empty());
+  Frames(1);
+  EXPECT_EQ(j.Take(), (Lines{"zero 1", "step 1"}));
+  Frames(1);
+  EXPECT_EQ(j.Take(), (Lines{"zero 2", "zero freed", "step 2", "step freed"}));
+}
+
 TEST_F(Routines, WhatAWaitCapturesIsReleasedExactlyOnce) {
   auto owned = std::make_shared<int>(1);
   struct Local {

@@ -100,11 +100,10 @@ struct Sight {
 
 // Machines a person can use now: on screen and open in this level.
 template <class T>
-std::vector<T*> FindOpen(Engine& engine, SceneList<T>& seen) {
-  std::vector<T*> out;
+void FindOpen(Engine& engine, SceneList<T>& seen, std::vector<T*>& out) {
+  out.clear();
   for (T* m : seen.Get(engine))
     if (m->isMachineUnlocked && m->gameObject().activeInHierarchy()) out.push_back(m);
-  return out;
 }
 
 bool Contains(const std::vector<Ref<CustomerController>>& list, const CustomerController* c) {
@@ -150,35 +149,37 @@ struct View {
   std::vector<FlowerPotSpawn*> shelves;
   std::vector<FlowerPotRoom*> windowPots;
 
-  static View Look(Engine& e, Sight& seen) {
-    View v;
+  // Fills `v` again; its lists keep their memory from one decision to the next.
+  static void Look(Engine& e, Sight& seen, View& v) {
     v.factory = CustomerFactory::TryInstance();
     v.session = GameController::TryInstance();
+    v.assistant = nullptr;
     for (auto* a : seen.assistants.Get(e))
       if (!a->IsClerk() && a->gameObject().activeInHierarchy()) v.assistant = a;
+    v.rooms.clear();
     for (auto* r : seen.rooms.Get(e))
       if (r->gameObject().activeInHierarchy()) v.rooms.push_back(r);
-    v.coolers = FindOpen(e, seen.coolers);
-    v.grills = FindOpen(e, seen.grills);
-    v.toppings = FindOpen(e, seen.toppings);
-    v.presses = FindOpen(e, seen.presses);
-    v.brewers = FindOpen(e, seen.brewers);
-    v.cookers = FindOpen(e, seen.cookers);
+    FindOpen(e, seen.coolers, v.coolers);
+    FindOpen(e, seen.grills, v.grills);
+    FindOpen(e, seen.toppings, v.toppings);
+    FindOpen(e, seen.presses, v.presses);
+    FindOpen(e, seen.brewers, v.brewers);
+    FindOpen(e, seen.cookers, v.cookers);
     // A take-away counter opens with the machine it serves.
+    v.counters.clear();
     for (auto* m : seen.counters.Get(e)) {
       auto* source = dynamic_cast<MachineBase*>(m->productionMachine.Get());
       if (source && source->isMachineUnlocked && m->gameObject().activeInHierarchy()) v.counters.push_back(m);
     }
-    v.linens = FindOpen(e, seen.linens);
-    v.gates = FindOpen(e, seen.gates);
-    v.fires = FindOpen(e, seen.fires);
-    v.gardens = FindOpen(e, seen.gardens);
-    v.stalls = FindOpen(e, seen.stalls);
-    v.stands = FindOpen(e, seen.stands);
-    v.refills = FindOpen(e, seen.refills);
-    v.shelves = FindOpen(e, seen.shelves);
-    v.windowPots = FindOpen(e, seen.windowPots);
-    return v;
+    FindOpen(e, seen.linens, v.linens);
+    FindOpen(e, seen.gates, v.gates);
+    FindOpen(e, seen.fires, v.fires);
+    FindOpen(e, seen.gardens, v.gardens);
+    FindOpen(e, seen.stalls, v.stalls);
+    FindOpen(e, seen.stands, v.stands);
+    FindOpen(e, seen.refills, v.refills);
+    FindOpen(e, seen.shelves, v.shelves);
+    FindOpen(e, seen.windowPots, v.windowPots);
   }
 
   bool ThrowingForbidden() const {
@@ -242,7 +243,8 @@ class PlanningBot : public Player {
     if (--wait_ > 0) return;
     wait_ = std::max(1, rng_.Range(reactionFrames_ / 2, reactionFrames_ * 3 / 2 + 1));
     if (TapTutorialStep(runner)) return;
-    View v = View::Look(runner.engine(), sight_);
+    View& v = view_;
+    View::Look(runner.engine(), sight_, v);
     if (!v.factory || !v.assistant) return;
     ServeReception(runner, v);
     ForgetFinishedTasks(v);
@@ -548,6 +550,7 @@ class PlanningBot : public Player {
   int pendingRoom_ = 0;
   std::vector<Task> planned_;
   Sight sight_;
+  View view_;  // what the last decision saw; refilled by each
 };
 
 }  // namespace

@@ -88,11 +88,17 @@ Rect RectTransform::CanvasRect() const { return FrameOf(gameObject()).CanvasRect
 
 Rect RectTransform::ScreenRect() const { return ScreenRectOf(gameObject()); }
 
-Rect RectTransform::ScreenRectOf(const GameObject& object) {
+const Canvas* RectTransform::OutermostCanvas(const GameObject& object) {
   // The outermost canvas, as Chain finds it, without building the chain.
   const Canvas* canvas = nullptr;
   for (const GameObject* o = &object; o; o = o->parent())
     if (const auto* c = o->GetComponent<Canvas>()) canvas = c;
+  return canvas;
+}
+
+Rect RectTransform::ScreenRectOf(const GameObject& object) { return ScreenRectOf(object, OutermostCanvas(object)); }
+
+Rect RectTransform::ScreenRectOf(const GameObject& object, const Canvas* canvas) {
   const Rect r = FrameOf(object).CanvasRect();
   if (canvas) return canvas->CanvasToScreen(r);
   return {r.x, Canvas::kScreenHeight - r.yMax(), r.width, r.height};

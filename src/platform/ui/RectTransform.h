@@ -6,6 +6,7 @@
 
 namespace hotel {
 
+class Canvas;
 class GameObject;
 
 // An axis-aligned rectangle: x, y of its lower-left corner in canvas space (y up), or
@@ -78,6 +79,10 @@ class RectTransform final : public Component {
   static UiFrame ChildFrame(const UiFrame& parent, const GameObject& object, const RectTransform* rect);
   // The screen rectangle of any object (one without a RectTransform fills its parent).
   static Rect ScreenRectOf(const GameObject& object);
+  // The same with the object's outermost canvas (OutermostCanvas) already found, for
+  // one asked every frame.
+  static Rect ScreenRectOf(const GameObject& object, const Canvas* outermost);
+  static const Canvas* OutermostCanvas(const GameObject& object);
 };
 
 }  // namespace hotel
