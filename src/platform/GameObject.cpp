@@ -13,6 +13,24 @@ namespace hotel {
 
 Transform* Transform::parent() const { return owner_ && owner_->parent() ? &owner_->parent()->transform : nullptr; }
 
+namespace {
+Vec3 RotateY(Vec3 v, float degrees) {
+  if (degrees == 0) return v;
+  const float r = degrees * 3.14159265358979f / 180.f;
+  const float c = std::cos(r), s = std::sin(r);
+  return {c * v.x + s * v.z, v.y, -s * v.x + c * v.z};
+}
+}  // namespace
+
+// One walk of the chain: a parent's pose is worked out once for everything below it.
+Transform::Pose Transform::pose() const {
+  const Transform* p = parent();
+  if (!p) return {localPosition, localScale, localRotationY + 0.f};
+  const Pose up = p->pose();
+  return {up.position + RotateY(localPosition.Scaled(up.scale), up.rotationY), localScale.Scaled(up.scale),
+          localRotationY + up.rotationY};
+}
+
 float Transform::rotationY() const {
   const Transform* p = parent();
   return localRotationY + (p ? p->rotationY() : 0.f);
@@ -23,19 +41,11 @@ Vec3 Transform::lossyScale() const {
   return p ? localScale.Scaled(p->lossyScale()) : localScale;
 }
 
-namespace {
-Vec3 RotateY(Vec3 v, float degrees) {
-  if (degrees == 0) return v;
-  const float r = degrees * 3.14159265358979f / 180.f;
-  const float c = std::cos(r), s = std::sin(r);
-  return {c * v.x + s * v.z, v.y, -s * v.x + c * v.z};
-}
-}  // namespace
-
 Vec3 Transform::position() const {
   const Transform* p = parent();
   if (!p) return localPosition;
-  return p->position() + RotateY(localPosition.Scaled(p->lossyScale()), p->rotationY());
+  const Pose up = p->pose();
+  return up.position + RotateY(localPosition.Scaled(up.scale), up.rotationY);
 }
 
 void Transform::SetPosition(Vec3 world) {
@@ -44,8 +54,9 @@ void Transform::SetPosition(Vec3 world) {
     localPosition = world;
     return;
   }
-  Vec3 rel = RotateY(world - p->position(), -p->rotationY());
-  const Vec3 s = p->lossyScale();
+  const Pose up = p->pose();
+  Vec3 rel = RotateY(world - up.position, -up.rotationY);
+  const Vec3 s = up.scale;
   localPosition = {s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0, s.z != 0 ? rel.z / s.z : 0};
 }
 

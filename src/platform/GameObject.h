@@ -25,6 +25,13 @@ class Transform {
   void SetPosition(Vec3 world);
   Vec3 lossyScale() const;
   float rotationY() const;
+  // All three in one walk up the parents, for callers that need more than one.
+  struct Pose {
+    Vec3 position;
+    Vec3 scale;
+    float rotationY;
+  };
+  Pose pose() const;
 
   GameObject& gameObject() const { return *owner_; }
   Transform* parent() const;

@@ -11,14 +11,13 @@ class BoxCollider2D : public Collider2D {
   Vec2 size{1, 1};
   HOTEL_FIELDS_WITH_BASE(Collider2D, size)
 
-  Shape2D WorldShape() const override;
+  const Shape2D& CurrentShape() const override;
 
  private:
-  // The last shape with what it was made from: most boxes stand still between steps.
+  // What the shape was last made from: most boxes stand still between steps.
   struct Made {
     Placement at;
     Vec2 offset, size;
-    Shape2D shape;
   };
   mutable std::optional<Made> made_;
 };
