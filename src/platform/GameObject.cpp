@@ -22,13 +22,26 @@ Vec3 RotateY(Vec3 v, float degrees) {
 }
 }  // namespace
 
-// One walk of the chain: a parent's pose is worked out once for everything below it.
+// One walk of the chain, from the root down: a parent's pose is worked out once for
+// everything below it (the arithmetic is that of the nested definition).
 Transform::Pose Transform::pose() const {
+  auto below = [](const Pose& up, const Transform& c) {
+    return Pose{up.position + RotateY(c.localPosition.Scaled(up.scale), up.rotationY), c.localScale.Scaled(up.scale),
+                c.localRotationY + up.rotationY};
+  };
+  auto root = [](const Transform& r) { return Pose{r.localPosition, r.localScale, r.localRotationY + 0.f}; };
   const Transform* p = parent();
-  if (!p) return {localPosition, localScale, localRotationY + 0.f};
-  const Pose up = p->pose();
-  return {up.position + RotateY(localPosition.Scaled(up.scale), up.rotationY), localScale.Scaled(up.scale),
-          localRotationY + up.rotationY};
+  if (!p) return root(*this);
+  if (!p->parent()) return below(root(*p), *this);  // the usual depth
+  constexpr std::size_t kDepth = 16;
+  const Transform* chain[kDepth];
+  std::size_t n = 0;
+  const Transform* t = this;
+  for (; t && n < kDepth; t = t->parent()) chain[n++] = t;
+  // Deeper than the walk holds: the rest above first.
+  Pose at = t ? t->pose() : root(*chain[--n]);
+  while (n > 0) at = below(at, *chain[--n]);
+  return at;
 }
 
 float Transform::rotationY() const {
@@ -41,12 +54,7 @@ Vec3 Transform::lossyScale() const {
   return p ? localScale.Scaled(p->lossyScale()) : localScale;
 }
 
-Vec3 Transform::position() const {
-  const Transform* p = parent();
-  if (!p) return localPosition;
-  const Pose up = p->pose();
-  return up.position + RotateY(localPosition.Scaled(up.scale), up.rotationY);
-}
+Vec3 Transform::position() const { return parent() ? pose().position : localPosition; }
 
 void Transform::SetPosition(Vec3 world) {
   const Transform* p = parent();

@@ -18,6 +18,10 @@ class BoxCollider2D : public Collider2D {
   struct Made {
     Placement at;
     Vec2 offset, size;
+    // The object's own transform, which alone places a box on a root object.
+    bool root;
+    Vec3 localPosition, localScale;
+    float localRotationY;
   };
   mutable std::optional<Made> made_;
 };

@@ -13,6 +13,7 @@ Physics2D::Physics2D() {
   // Room for a busy level's colliders and contacts, so that steps reuse memory.
   constexpr std::size_t kTypical = 128;
   items_.reserve(kTypical);
+  bounds_.reserve(kTypical);
   triggers_.reserve(kTypical);
   order_.reserve(kTypical);
   triggerAt_.reserve(kTypical);
@@ -50,12 +51,6 @@ bool Physics2D::Live(const Ref<Collider2D>& ref, std::uint64_t serial) {
   return c && c->serial_ == serial && c->isActiveAndEnabled() && c->gameObject().activeInHierarchy();
 }
 
-void Physics2D::Prune() {
-  // Colliders freed without a disable (a detached tree dropped) leave dead entries.
-  if (std::erase_if(colliders_, [](const Entry& e) { return !Live(e.collider, e.serial); }) > 0) ++membership_;
-  std::erase_if(contacts_, [](const Contact& c) { return !Live(c.a, c.serialA) || !Live(c.b, c.serialB); });
-}
-
 std::size_t Physics2D::ColliderCount() const {
   return std::count_if(colliders_.begin(), colliders_.end(), [](const Entry& e) { return Live(e.collider, e.serial); });
 }
@@ -76,18 +71,30 @@ constexpr std::size_t kDirectTests = 1024;
 }  // namespace
 
 void Physics2D::OnFixedStep() {
-  Prune();
-
-  // The step's lists are members, so that a steady step reuses their memory.
+  // Dead entries go (colliders freed without a disable, as Prune does) in the same pass
+  // that reads the shapes of the live ones. The step's lists are members, so that a steady
+  // step reuses their memory.
   items_.clear();
+  bounds_.clear();
   triggers_.clear();
-  for (const Entry& e : colliders_) {
-    Collider2D* c = e.collider.Get();
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < colliders_.size(); ++i) {
+    Entry& e = colliders_[i];
+    if (!Live(e.collider, e.serial)) continue;
+    if (kept != i) colliders_[kept] = std::move(e);
+    const Entry& live = colliders_[kept++];
+    Collider2D* c = live.collider.Get();
     const Shape2D& shape = c->CurrentShape();
     if (c->isTrigger) triggers_.push_back(static_cast<std::uint32_t>(items_.size()));
     items_.push_back(
-        {c, e.serial, &c->gameObject(), &shape, c->shapeVersion_, shape.bounds(), c->isTrigger, shape.empty()});
+        {c, live.serial, &c->gameObject(), &shape, c->shapeVersion_, shape.bounds(), c->isTrigger, shape.empty()});
+    bounds_.push_back(shape.bounds());
   }
+  if (kept != colliders_.size()) {
+    colliders_.resize(kept);
+    ++membership_;
+  }
+  std::erase_if(contacts_, [](const Contact& c) { return !Live(c.a, c.serialA) || !Live(c.b, c.serialB); });
 
   // Pairs overlapping now, in ascending (serialA, serialB) order.
   now_.clear();
@@ -163,10 +170,13 @@ bool Physics2D::Narrow(const Item& a, const Item& b) {
 
 void Physics2D::FindPairsByTriggers() {
   // Only a pair with a trigger in it counts; a pair of two triggers is tested once.
-  const auto n = static_cast<std::uint32_t>(items_.size());
-  for (std::uint32_t t : triggers_)
+  // The bounds sit in a list of their own, so that the scan reads nothing else.
+  const auto n = static_cast<std::uint32_t>(bounds_.size());
+  for (std::uint32_t t : triggers_) {
+    const Rect2 area = bounds_[t];
     for (std::uint32_t u = 0; u < n; ++u)
-      if (u != t && !(items_[u].trigger && u < t)) Test(t, u);
+      if (bounds_[u].Overlaps(area) && u != t && !(items_[u].trigger && u < t)) Test(t, u);
+  }
 }
 
 void Physics2D::FindPairsBySweep() {

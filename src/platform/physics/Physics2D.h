@@ -55,7 +55,6 @@ class Physics2D : public EngineSystem {
   };
   static bool Live(const Ref<Collider2D>& ref, std::uint64_t serial);
   void Deliver(const Contact& c, bool enter);
-  void Prune();
 
   // A collider as the step sees it: its shape stays in the collider.
   struct Item {
@@ -90,6 +89,7 @@ class Physics2D : public EngineSystem {
   std::uint64_t orderMembership_ = static_cast<std::uint64_t>(-1);
   // Scratch of the step, kept for its memory.
   std::vector<Item> items_;
+  std::vector<Rect2> bounds_;             // of items_, alike
   std::vector<std::uint32_t> triggers_;   // places in items_ of the triggers
   std::vector<std::uint32_t> order_;      // items_ by the left edge of their shape, kept between steps
   std::vector<std::uint32_t> triggerAt_;  // the places in order_ that hold triggers
