@@ -71,9 +71,9 @@ constexpr std::size_t kDirectTests = 1024;
 }  // namespace
 
 void Physics2D::OnFixedStep() {
-  // Dead entries go (colliders freed without a disable, as Prune does) in the same pass
-  // that reads the shapes of the live ones. The step's lists are members, so that a steady
-  // step reuses their memory.
+  // Dead entries (colliders freed without a disable: a detached tree dropped) go in the
+  // same pass that reads the shapes of the live ones. The step's lists are members, so
+  // that a steady step reuses their memory.
   items_.clear();
   bounds_.clear();
   triggers_.clear();
