@@ -90,5 +90,33 @@ void BM_ActivationWithIndex(benchmark::State& state) {
 }
 BENCHMARK(BM_ActivationWithIndex);
 
+// An object as the hotels build them (a handful of components), asked for the one it
+// carries last: every component cast with dynamic_cast beside the cast table.
+struct Crowded {
+  Engine engine;
+  GameObject* object = engine.Scenes().CreateScene("Bench").CreateObject("machine");
+  Crowded() {
+    for (int i = 0; i < 5; ++i) object->AddComponent<Filler>();
+    object->AddComponent<Oven>();
+  }
+};
+
+void BM_GetComponentByDynamicCast(benchmark::State& state) {
+  Crowded w;
+  for (auto _ : state) {
+    Machine* found = nullptr;
+    for (auto& c : w.object->components())
+      if ((found = dynamic_cast<Machine*>(c.get()))) break;
+    benchmark::DoNotOptimize(found);
+  }
+}
+BENCHMARK(BM_GetComponentByDynamicCast);
+
+void BM_GetComponentByCastTable(benchmark::State& state) {
+  Crowded w;
+  for (auto _ : state) benchmark::DoNotOptimize(w.object->GetComponent<Machine>());
+}
+BENCHMARK(BM_GetComponentByCastTable);
+
 }  // namespace
 }  // namespace hotel

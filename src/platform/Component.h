@@ -42,6 +42,8 @@ class Component : public Object {
   bool isActiveAndEnabled() const { return enabledState_; }
   // Destroy was called; the component goes at the end of the frame.
   bool destroyQueued() const { return destroyQueued_; }
+  // A small number for this component's own (most derived) type, worked out on first use.
+  std::uint32_t TypeKey() const { return typeKey_ ? typeKey_ : AssignTypeKey(); }
 
   // Starts a routine owned by this component. Refused (with a log line) when the
   // object is inactive, as such a routine would never be resumed.
@@ -56,7 +58,9 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class Engine;
+  std::uint32_t AssignTypeKey() const;
   GameObject* owner_ = nullptr;
+  mutable std::uint32_t typeKey_ = 0;  // 0: not worked out yet
   bool enabled_ = true;
   bool awakened_ = false;
   bool started_ = false;

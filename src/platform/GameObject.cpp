@@ -13,6 +13,37 @@ namespace hotel {
 
 Transform* Transform::parent() const { return owner_ && owner_->parent() ? &owner_->parent()->transform : nullptr; }
 
+namespace {
+Vec3 RotateY(Vec3 v, float degrees) {
+  if (degrees == 0) return v;
+  const float r = degrees * 3.14159265358979f / 180.f;
+  const float c = std::cos(r), s = std::sin(r);
+  return {c * v.x + s * v.z, v.y, -s * v.x + c * v.z};
+}
+}  // namespace
+
+// One walk of the chain, from the root down: a parent's pose is worked out once for
+// everything below it (the arithmetic is that of the nested definition).
+Transform::Pose Transform::pose() const {
+  auto below = [](const Pose& up, const Transform& c) {
+    return Pose{up.position + RotateY(c.localPosition.Scaled(up.scale), up.rotationY), c.localScale.Scaled(up.scale),
+                c.localRotationY + up.rotationY};
+  };
+  auto root = [](const Transform& r) { return Pose{r.localPosition, r.localScale, r.localRotationY + 0.f}; };
+  const Transform* p = parent();
+  if (!p) return root(*this);
+  if (!p->parent()) return below(root(*p), *this);  // the usual depth
+  constexpr std::size_t kDepth = 16;
+  const Transform* chain[kDepth];
+  std::size_t n = 0;
+  const Transform* t = this;
+  for (; t && n < kDepth; t = t->parent()) chain[n++] = t;
+  // Deeper than the walk holds: the rest above first.
+  Pose at = t ? t->pose() : root(*chain[--n]);
+  while (n > 0) at = below(at, *chain[--n]);
+  return at;
+}
+
 float Transform::rotationY() const {
   const Transform* p = parent();
   return localRotationY + (p ? p->rotationY() : 0.f);
@@ -23,20 +54,7 @@ Vec3 Transform::lossyScale() const {
   return p ? localScale.Scaled(p->lossyScale()) : localScale;
 }
 
-namespace {
-Vec3 RotateY(Vec3 v, float degrees) {
-  if (degrees == 0) return v;
-  const float r = degrees * 3.14159265358979f / 180.f;
-  const float c = std::cos(r), s = std::sin(r);
-  return {c * v.x + s * v.z, v.y, -s * v.x + c * v.z};
-}
-}  // namespace
-
-Vec3 Transform::position() const {
-  const Transform* p = parent();
-  if (!p) return localPosition;
-  return p->position() + RotateY(localPosition.Scaled(p->lossyScale()), p->rotationY());
-}
+Vec3 Transform::position() const { return parent() ? pose().position : localPosition; }
 
 void Transform::SetPosition(Vec3 world) {
   const Transform* p = parent();
@@ -44,8 +62,9 @@ void Transform::SetPosition(Vec3 world) {
     localPosition = world;
     return;
   }
-  Vec3 rel = RotateY(world - p->position(), -p->rotationY());
-  const Vec3 s = p->lossyScale();
+  const Pose up = p->pose();
+  Vec3 rel = RotateY(world - up.position, -up.rotationY);
+  const Vec3 s = up.scale;
   localPosition = {s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0, s.z != 0 ? rel.z / s.z : 0};
 }
 

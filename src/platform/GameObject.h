@@ -8,6 +8,7 @@
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
+#include "platform/TypeIndex.h"
 
 namespace hotel {
 
@@ -25,6 +26,13 @@ class Transform {
   void SetPosition(Vec3 world);
   Vec3 lossyScale() const;
   float rotationY() const;
+  // All three in one walk up the parents, for callers that need more than one.
+  struct Pose {
+    Vec3 position;
+    Vec3 scale;
+    float rotationY;
+  };
+  Pose pose() const;
 
   GameObject& gameObject() const { return *owner_; }
   Transform* parent() const;
@@ -85,7 +93,7 @@ class GameObject : public Object {
   T* GetComponent() const {
     for (auto& c : components_)
       if (!c->destroyQueued_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = ComponentCasts::As<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
@@ -93,7 +101,7 @@ class GameObject : public Object {
     std::vector<T*> out;
     for (auto& c : components_)
       if (!c->destroyQueued_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = ComponentCasts::As<T>(c.get())) out.push_back(t);
     return out;
   }
   // Appends instead of returning a new list, so that a caller can reuse its memory.
@@ -102,7 +110,7 @@ class GameObject : public Object {
   void GetComponents(std::vector<Out>& out) const {
     for (auto& c : components_)
       if (!c->destroyQueued_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.emplace_back(t);
+        if (auto* t = ComponentCasts::As<T>(c.get())) out.emplace_back(t);
   }
   // Depth first, this object first; inactive objects only when includeInactive.
   template <class T>

@@ -1,6 +1,8 @@
 #pragma once
+#include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Component.h"
@@ -15,6 +17,36 @@ std::size_t TypeSlot() {
   static const std::size_t slot = NextTypeSlot();
   return slot;
 }
+
+// Casts of components by their own type, each pair of types worked out once with
+// dynamic_cast (which walks the class tree comparing type names every time): for a given
+// most derived type, the queried type sits at a fixed offset or not at all.
+class ComponentCasts {
+ public:
+  template <class T>
+  static T* As(Component* c) {
+    if constexpr (std::is_base_of_v<T, Component>) {
+      return c;
+    } else {
+      std::int64_t& known = Entry(c->TypeKey(), TypeSlot<T>());
+      if (known == kNone) return nullptr;
+      if (known != kUnknown) return reinterpret_cast<T*>(reinterpret_cast<std::uintptr_t>(c) + known);
+      T* t = dynamic_cast<T*>(c);
+      known = t ? static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(t) - reinterpret_cast<std::uintptr_t>(c))
+                : kNone;
+      return t;
+    }
+  }
+
+ private:
+  static constexpr std::int64_t kUnknown = INT64_MIN, kNone = INT64_MIN + 1;
+  static std::int64_t& Entry(std::uint32_t typeKey, std::size_t slot) {
+    if (typeKey < rows_.size() && slot < rows_[typeKey].size()) return rows_[typeKey][slot];
+    return Grow(typeKey, slot);
+  }
+  static std::int64_t& Grow(std::uint32_t typeKey, std::size_t slot);
+  static inline std::vector<std::vector<std::int64_t>> rows_;  // by type key, then by slot
+};
 
 // The components of each queried type (and of types derived from it) whose OnEnable has
 // run, in the order they were enabled. A type's list is built by one scan the first
@@ -75,7 +107,7 @@ class ComponentIndex {
   };
   template <class T>
   static void* CastTo(Component* c) {
-    return dynamic_cast<T*>(c);
+    return ComponentCasts::As<T>(c);
   }
   List& ListFor(std::size_t slot, Cast cast, const std::vector<Component*>& enabled);
 

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
 #include "platform/Engine.h"
 #include "support/World.h"
 
@@ -203,6 +208,62 @@ TEST_F(ObjectModel, WorldPositionsComposeThroughParents) {
   EXPECT_EQ(child->transform.position(), Vec3(0, 0, 0)) << "reparenting keeps the world position";
   EXPECT_EQ(child->parent(), nullptr);
   EXPECT_EQ(scene->roots().size(), 2u);
+}
+
+// The world pose as the nested definition gives it, parent by parent: position, scale
+// and turn are worked out in one walk and must agree with it to the bit.
+struct NestedPose {
+  static Vec3 RotateY(Vec3 v, float degrees) {
+    if (degrees == 0) return v;
+    const float r = degrees * 3.14159265358979f / 180.f;
+    const float c = std::cos(r), s = std::sin(r);
+    return {c * v.x + s * v.z, v.y, -s * v.x + c * v.z};
+  }
+  static float Rotation(const GameObject* o) {
+    return o->transform.localRotationY + (o->parent() ? Rotation(o->parent()) : 0.f);
+  }
+  static Vec3 Scale(const GameObject* o) {
+    return o->parent() ? o->transform.localScale.Scaled(Scale(o->parent())) : o->transform.localScale;
+  }
+  static Vec3 Position(const GameObject* o) {
+    const GameObject* p = o->parent();
+    if (!p) return o->transform.localPosition;
+    return Position(p) + RotateY(o->transform.localPosition.Scaled(Scale(p)), Rotation(p));
+  }
+};
+
+TEST_F(ObjectModel, DeepChainsOfTurnedAndScaledParentsComposeExactly) {
+  struct Link {
+    Vec3 position, scale;
+    float turn;
+  };
+  const std::vector<Link> chain = {
+      {{1.5f, -2.25f, 0.3f}, {1.1f, 0.9f, 1}, 0},         {{0.7f, 0.1f, -1.3f}, {-1, 1.25f, 0.8f}, 33.3f},
+      {{-2.1f, 0.35f, 0.05f}, {0.5f, 0.5f, 2}, -0.f},     {{0.01f, 4.4f, 0.9f}, {1, 1, 1}, 180},
+      {{3.3f, -0.6f, -0.2f}, {1.7f, 0.3f, 1.1f}, -71.9f}, {{0.25f, 0.25f, 0.25f}, {1, -1, 1}, 0}};
+  GameObject* o = nullptr;
+  for (std::size_t i = 0; i < chain.size(); ++i) {
+    o = o ? o->CreateChild("c" + std::to_string(i)) : Make("root");
+    o->transform.localPosition = chain[i].position;
+    o->transform.localScale = chain[i].scale;
+    o->transform.localRotationY = chain[i].turn;
+  }
+  using Bits = std::array<std::uint32_t, 3>;
+  auto bits = [](Vec3 v) { return std::bit_cast<Bits>(v); };
+  for (const GameObject* at = o; at; at = at->parent()) {
+    SCOPED_TRACE(at->name);
+    const Transform::Pose pose = at->transform.pose();
+    for (const Vec3& p : {pose.position, at->transform.position()}) EXPECT_EQ(bits(p), bits(NestedPose::Position(at)));
+    for (const Vec3& s : {pose.scale, at->transform.lossyScale()}) EXPECT_EQ(bits(s), bits(NestedPose::Scale(at)));
+    for (float r : {pose.rotationY, at->transform.rotationY()})
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(r), std::bit_cast<std::uint32_t>(NestedPose::Rotation(at)));
+  }
+  // Placing by a world position goes through the same pose.
+  o->transform.SetPosition({1, 2, 3});
+  const Vec3 back = o->transform.position();
+  EXPECT_NEAR(back.x, 1, 1e-4f);
+  EXPECT_NEAR(back.y, 2, 1e-4f);
+  EXPECT_NEAR(back.z, 3, 1e-4f);
 }
 
 TEST_F(ObjectModel, FixedStepsFollowGameTimeAndStopAtTimeScaleZero) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -24,6 +26,14 @@ class Ear : public Component, public Listener {
   int id = 0;
   int Id() const override { return id; }
 };
+
+// Component second among the bases: the component sits inside the object at an offset.
+class Mouth : public Listener, public Component {
+ public:
+  int Id() const override { return 7; }
+};
+class LoudEar : public Ear {};
+class Counter2 : public Component {};  // on no object
 
 class Counter : public EngineSystem {};
 class FancyCounter : public Counter {};
@@ -135,6 +145,42 @@ TEST_F(TypeIndex, FindsSystemsByTypeAsTheScanDoes) {
   EXPECT_EQ(engine.GetSystem<FancyCounter>(), fancy);
   engine.AddSystem<Counter>();
   EXPECT_EQ(engine.GetSystem<Counter>(), engine.ScanSystem<Counter>()) << "the first added wins";
+}
+
+// Lookups by a component's own type are worked out once per pair of types: every later
+// object of that type must get what dynamic_cast gives, at its own address.
+TEST_F(TypeIndex, ComponentLookupsAgreeWithDynamicCast) {
+  std::vector<GameObject*> objects;
+  for (int i = 0; i < 3; ++i) {
+    GameObject* o = Make("o" + std::to_string(i));
+    o->AddComponent<Round>();
+    o->AddComponent<Mouth>();
+    o->AddComponent<Ear>()->id = i;
+    o->AddComponent<LoudEar>()->id = 10 + i;
+    o->AddComponent<Square>();
+    objects.push_back(o);
+  }
+  auto scanned = [](GameObject* o, auto* type) {
+    using T = std::remove_pointer_t<decltype(type)>;
+    std::vector<T*> out;
+    for (auto& c : o->components())
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+  };
+  for (int round = 0; round < 2; ++round)
+    for (GameObject* o : objects) {
+      SCOPED_TRACE(o->name);
+      EXPECT_EQ(o->GetComponents<Shape>(), scanned(o, static_cast<Shape*>(nullptr)));
+      EXPECT_EQ(o->GetComponents<Round>(), scanned(o, static_cast<Round*>(nullptr)));
+      EXPECT_EQ(o->GetComponents<Listener>(), scanned(o, static_cast<Listener*>(nullptr)));
+      EXPECT_EQ(o->GetComponents<Ear>(), scanned(o, static_cast<Ear*>(nullptr)));
+      EXPECT_EQ(o->GetComponents<Mouth>(), scanned(o, static_cast<Mouth*>(nullptr)));
+      EXPECT_EQ(o->GetComponents<Component>().size(), o->components().size());
+      EXPECT_EQ(o->GetComponent<Counter2>(), nullptr);
+      ASSERT_NE(o->GetComponent<Listener>(), nullptr);
+      EXPECT_EQ(o->GetComponent<Listener>()->Id(), 7) << "the first listener is the mouth";
+      EXPECT_EQ(o->GetComponent<LoudEar>()->Id(), o->GetComponents<Ear>()[1]->Id());
+    }
 }
 
 }  // namespace

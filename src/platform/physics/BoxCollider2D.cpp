@@ -2,29 +2,30 @@
 
 #include <array>
 #include <cmath>
-#include <cstring>
+
+#include "platform/GameObject.h"
 
 namespace hotel {
 
-namespace {
-// Bit for bit, so that a reused shape is exactly the one that would be made.
-template <class T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-}  // namespace
-
-Shape2D BoxCollider2D::WorldShape() const {
+const Shape2D& BoxCollider2D::CurrentShape() const {
+  const Transform& t = transform();
+  const bool root = !t.parent();
+  if (made_ && made_->root && root && SameBits(made_->localPosition, t.localPosition) &&
+      SameBits(made_->localScale, t.localScale) && SameBits(made_->localRotationY, t.localRotationY) &&
+      SameBits(made_->offset, offset) && SameBits(made_->size, size))
+    return shape_;
   const Placement at = CurrentPlacement();
-  if (made_ && SameBits(made_->at.position, at.position) && SameBits(made_->at.scale, at.scale) &&
-      SameBits(made_->at.foreshortening, at.foreshortening) && SameBits(made_->offset, offset) &&
-      SameBits(made_->size, size))
-    return made_->shape;
-  const float hx = std::fabs(size.x) / 2, hy = std::fabs(size.y) / 2;
-  const std::array<Vec2, 4> corners{at.Point(offset + Vec2(-hx, -hy)), at.Point(offset + Vec2(hx, -hy)),
-                                    at.Point(offset + Vec2(hx, hy)), at.Point(offset + Vec2(-hx, hy))};
-  made_ = Made{at, offset, size, Shape2D::Polygon(std::span<const Vec2>(corners))};
-  return made_->shape;
+  if (!made_ || !SameBits(made_->at.position, at.position) || !SameBits(made_->at.scale, at.scale) ||
+      !SameBits(made_->at.foreshortening, at.foreshortening) || !SameBits(made_->offset, offset) ||
+      !SameBits(made_->size, size)) {
+    const float hx = std::fabs(size.x) / 2, hy = std::fabs(size.y) / 2;
+    const std::array<Vec2, 4> corners{at.Point(offset + Vec2(-hx, -hy)), at.Point(offset + Vec2(hx, -hy)),
+                                      at.Point(offset + Vec2(hx, hy)), at.Point(offset + Vec2(-hx, hy))};
+    shape_.SetPolygon(std::span<const Vec2>(corners));
+    ++shapeVersion_;
+  }
+  made_ = Made{at, offset, size, root, t.localPosition, t.localScale, t.localRotationY};
+  return shape_;
 }
 
 }  // namespace hotel

@@ -11,14 +11,17 @@ class BoxCollider2D : public Collider2D {
   Vec2 size{1, 1};
   HOTEL_FIELDS_WITH_BASE(Collider2D, size)
 
-  Shape2D WorldShape() const override;
+  const Shape2D& CurrentShape() const override;
 
  private:
-  // The last shape with what it was made from: most boxes stand still between steps.
+  // What the shape was last made from: most boxes stand still between steps.
   struct Made {
     Placement at;
     Vec2 offset, size;
-    Shape2D shape;
+    // The object's own transform, which alone places a box on a root object.
+    bool root;
+    Vec3 localPosition, localScale;
+    float localRotationY;
   };
   mutable std::optional<Made> made_;
 };

@@ -8,7 +8,13 @@ class CircleCollider2D : public Collider2D {
   float radius = 0.5f;
   HOTEL_FIELDS_WITH_BASE(Collider2D, radius)
 
-  Shape2D WorldShape() const override;
+  const Shape2D& CurrentShape() const override;
+
+ private:
+  // What the shape was last made from.
+  mutable Vec2 madeCenter_;
+  mutable float madeRadius_ = 0;
+  mutable bool made_ = false;
 };
 
 }  // namespace hotel

@@ -20,13 +20,16 @@ void Collider2D::OnDisable() {
 }
 
 Collider2D::Placement Collider2D::CurrentPlacement() const {
-  const Transform& t = transform();
-  return {t.position(), t.lossyScale(), std::cos(t.rotationY() * 3.14159265358979f / 180.f)};
+  const Transform::Pose pose = transform().pose();
+  // cos(0) is exactly 1: most objects are not turned.
+  const float r = pose.rotationY * 3.14159265358979f / 180.f;
+  return {pose.position, pose.scale, r == 0 ? 1.f : std::cos(r)};
 }
 
-float Collider2D::TransformLength(float local) const {
-  const Vec3 s = transform().lossyScale();
-  return local * std::max(std::fabs(s.x), std::fabs(s.y));
+float Collider2D::Length(const Placement& at, float local) {
+  return local * std::max(std::fabs(at.scale.x), std::fabs(at.scale.y));
 }
+
+float Collider2D::TransformLength(float local) const { return Length(CurrentPlacement(), local); }
 
 }  // namespace hotel

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 #include "platform/Component.h"
 #include "platform/Math.h"
@@ -19,8 +20,10 @@ class Collider2D : public Component {
   HOTEL_FIELDS(isTrigger, offset)
 
   // The shape where the transform puts it now.
-  virtual Shape2D WorldShape() const = 0;
-  bool OverlapPoint(Vec2 worldPoint) const { return WorldShape().Contains(worldPoint); }
+  Shape2D WorldShape() const { return CurrentShape(); }
+  // The same shape, held by the collider: valid until the next call on this collider.
+  virtual const Shape2D& CurrentShape() const = 0;
+  bool OverlapPoint(Vec2 worldPoint) const { return CurrentShape().Contains(worldPoint); }
 
   void OnEnable() final;
   void OnDisable() final;
@@ -40,6 +43,23 @@ class Collider2D : public Component {
   Vec2 TransformPoint(Vec2 local) const { return CurrentPlacement().Point(local); }
   // A local length in world space: the larger of the two scales.
   float TransformLength(float local) const;
+  static float Length(const Placement& at, float local);
+
+  // Where CurrentShape builds its shape, so that a step reuses the memory, and a count
+  // that changes whenever the shape does (the step keeps results of unchanged pairs).
+  mutable Shape2D shape_;
+  mutable std::uint64_t shapeVersion_ = 0;
+  // Bit for bit, so that a kept shape is exactly the one that would be made.
+  template <class T>
+  static bool SameBits(const T& a, const T& b) {
+    static_assert(sizeof(T) % sizeof(std::uint32_t) == 0);
+    std::uint32_t x[sizeof(T) / sizeof(std::uint32_t)], y[sizeof(T) / sizeof(std::uint32_t)];
+    std::memcpy(x, &a, sizeof(T));
+    std::memcpy(y, &b, sizeof(T));
+    for (std::size_t i = 0; i < sizeof(T) / sizeof(std::uint32_t); ++i)
+      if (x[i] != y[i]) return false;
+    return true;
+  }
 
  private:
   friend class Physics2D;

@@ -55,23 +55,48 @@ class Physics2D : public EngineSystem {
   };
   static bool Live(const Ref<Collider2D>& ref, std::uint64_t serial);
   void Deliver(const Contact& c, bool enter);
-  void Prune();
 
+  // A collider as the step sees it: its shape stays in the collider.
   struct Item {
     Collider2D* collider;
     std::uint64_t serial;
     const GameObject* object;
-    Shape2D shape;
+    const Shape2D* shape;
+    std::uint64_t version;  // of the shape
+    Rect2 bounds;
+    bool trigger;
+    bool empty;
   };
+  // A pair overlapping now, as places in items_ (whose order is that of the serials).
+  struct Pair {
+    std::uint32_t a, b;  // a < b
+  };
+  void Test(std::uint32_t x, std::uint32_t y);
+  bool Narrow(const Item& a, const Item& b);
+  // The outcome of a narrow test, good while neither shape changes.
+  struct Known {
+    std::uint64_t serialA, serialB, versionA, versionB;
+    bool overlaps;
+  };
+  void FindPairsByTriggers();
+  void FindPairsBySweep();
 
   std::vector<Entry> colliders_;   // ascending serial
   std::vector<Contact> contacts_;  // ascending (serialA, serialB)
   std::uint64_t nextSerial_ = 1;
+  // Changes whenever colliders_ gains or loses an entry: the sweep's order is then rebuilt.
+  std::uint64_t membership_ = 0;
+  std::uint64_t orderMembership_ = static_cast<std::uint64_t>(-1);
   // Scratch of the step, kept for its memory.
   std::vector<Item> items_;
-  std::vector<std::uint32_t> order_;      // items_ by the left edge of their shape
+  std::vector<Rect2> bounds_;             // of items_, alike
+  std::vector<std::uint32_t> triggers_;   // places in items_ of the triggers
+  std::vector<std::uint32_t> order_;      // items_ by the left edge of their shape, kept between steps
   std::vector<std::uint32_t> triggerAt_;  // the places in order_ that hold triggers
-  std::vector<Contact> now_, entered_, exited_;
+  std::vector<Pair> now_;
+  std::vector<Known> known_, knownNext_;  // last step's narrow tests, in the order made
+  std::size_t knownAt_ = 0;
+  std::vector<Contact> next_, entered_, exited_;
   std::vector<Ref<ITriggerListener>> listeners_;
 };
 

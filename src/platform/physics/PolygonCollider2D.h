@@ -11,7 +11,10 @@ class PolygonCollider2D : public Collider2D {
   std::vector<Vec2> points;
   HOTEL_FIELDS_WITH_BASE(Collider2D, points)
 
-  Shape2D WorldShape() const override;
+  const Shape2D& CurrentShape() const override;
+
+ private:
+  mutable std::vector<Vec2> world_;  // scratch for outlines too long to sit in the shape
 };
 
 }  // namespace hotel

@@ -83,31 +83,48 @@ bool PolygonPolygon(std::span<const Vec2> a, std::span<const Vec2> b) {
 
 Shape2D Shape2D::Circle(Vec2 center, float radius) {
   Shape2D s;
-  if (!Finite(center) || !std::isfinite(radius) || radius < 0) return s;
-  s.kind_ = Kind::Circle;
-  s.center_ = center;
-  s.radius_ = radius;
-  s.bounds_ = {{center.x - radius, center.y - radius}, {center.x + radius, center.y + radius}};
+  s.SetCircle(center, radius);
   return s;
 }
 
 Shape2D Shape2D::Polygon(std::span<const Vec2> points) {
   Shape2D s;
-  if (points.size() < 3) return s;
+  s.SetPolygon(points);
+  return s;
+}
+
+void Shape2D::SetCircle(Vec2 center, float radius) {
+  count_ = 0;
+  if (!Finite(center) || !std::isfinite(radius) || radius < 0) {
+    *this = Shape2D{};
+    return;
+  }
+  kind_ = Kind::Circle;
+  center_ = center;
+  radius_ = radius;
+  bounds_ = {{center.x - radius, center.y - radius}, {center.x + radius, center.y + radius}};
+}
+
+void Shape2D::SetPolygon(std::span<const Vec2> points) {
+  kind_ = Kind::Empty;
+  center_ = {};
+  radius_ = 0;
+  count_ = 0;
+  bounds_ = {};
+  if (points.size() < 3) return;
   Rect2 b{points[0], points[0]};
   for (Vec2 p : points) {
-    if (!Finite(p)) return s;
+    if (!Finite(p)) return;
     b.min = {std::min(b.min.x, p.x), std::min(b.min.y, p.y)};
     b.max = {std::max(b.max.x, p.x), std::max(b.max.y, p.y)};
   }
-  s.kind_ = Kind::Polygon;
-  s.count_ = static_cast<std::uint32_t>(points.size());
-  if (points.size() <= kInlinePoints) std::copy(points.begin(), points.end(), s.inline_.begin());
+  kind_ = Kind::Polygon;
+  count_ = static_cast<std::uint32_t>(points.size());
+  if (points.size() <= kInlinePoints) std::copy(points.begin(), points.end(), inline_.begin());
   else
-    s.spilled_.assign(points.begin(), points.end());
-  s.bounds_ = b;
-  s.center_ = {(b.min.x + b.max.x) / 2, (b.min.y + b.max.y) / 2};
-  return s;
+    spilled_.assign(points.begin(), points.end());
+  bounds_ = b;
+  center_ = {(b.min.x + b.max.x) / 2, (b.min.y + b.max.y) / 2};
 }
 
 bool Shape2D::Contains(Vec2 p) const {

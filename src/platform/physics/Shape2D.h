@@ -37,6 +37,10 @@ class Shape2D {
     return Polygon(std::span<const Vec2>(points.begin(), points.size()));
   }
 
+  // Make this shape the one Circle / Polygon would, reusing its memory.
+  void SetCircle(Vec2 center, float radius);
+  void SetPolygon(std::span<const Vec2> points);
+
   Kind kind() const { return kind_; }
   bool empty() const { return kind_ == Kind::Empty; }
   Vec2 center() const { return center_; }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -196,6 +198,112 @@ TEST_F(Physics2DTest, AMovedOrResizedBoxIsTestedWhereItIsNow) {
   box->offset = {-3, 0};
   Frames(3);
   EXPECT_EQ(j.Take(), (Lines{"area>guest exit"}));
+}
+
+// Busy scenes that move, grow, shrink, come and go at every step, small enough to test
+// each trigger against everything and large enough for the sweep: the events of every
+// step are those that testing every pair where the shapes are now gives, exits then
+// enters, in the order the colliders were enabled.
+TEST_F(Physics2DTest, BusyScenesReportExactlyThePairsThatOverlap) {
+  struct Case {
+    int solids, triggers;
+  };
+  for (const Case& sc : {Case{6, 2}, Case{24, 3}, Case{60, 30}, Case{150, 8}}) {
+    SCOPED_TRACE(std::to_string(sc.solids) + " solids, " + std::to_string(sc.triggers) + " triggers");
+    std::uint32_t seed = 12345u + static_cast<std::uint32_t>(sc.solids);
+    auto next = [&] {
+      seed = seed * 1664525u + 1013904223u;
+      return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);  // [0, 1)
+    };
+    GameObject* group = Make("group");  // carries a few colliders, turned and scaled
+    group->transform.localScale = {1.5f, 0.75f, 1};
+    std::vector<GameObject*> objects;
+    std::vector<Collider2D*> enabled;  // in the order they were enabled
+    for (int i = 0; i < sc.solids + sc.triggers; ++i) {
+      const std::string name = "o" + std::to_string(i);
+      GameObject* o = i % 7 == 3 ? group->CreateChild(name) : Make(name);
+      // Crowded alike whatever the count.
+      const float across = 3 + 0.2f * static_cast<float>(sc.solids + sc.triggers);
+      o->transform.localPosition = {(next() - 0.5f) * across, (next() - 0.5f) * across * 0.4f, 0};
+      Listen(o);
+      Collider2D* c = nullptr;
+      switch (i % 3) {
+        case 0: {
+          auto* box = o->AddComponent<BoxCollider2D>();
+          box->size = {0.5f + next() * 3, 0.5f + next() * 2};
+          c = box;
+          break;
+        }
+        case 1: {
+          auto* circle = o->AddComponent<CircleCollider2D>();
+          circle->radius = 0.2f + next();
+          c = circle;
+          break;
+        }
+        default: {
+          auto* poly = o->AddComponent<PolygonCollider2D>();
+          poly->points = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
+          c = poly;
+        }
+      }
+      c->isTrigger = i >= sc.solids;
+      objects.push_back(o);
+      enabled.push_back(c);
+    }
+    using Key = std::pair<Collider2D*, Collider2D*>;
+    std::vector<Key> before;
+    std::size_t seen = 0;
+    j.Take();
+    for (int step = 0; step < 40; ++step) {
+      for (std::size_t i = 0; i < objects.size(); ++i) {
+        GameObject* o = objects[i];
+        const float r = next();
+        if (r < 0.4f) {
+          o->transform.localPosition.x += next() - 0.5f;
+          o->transform.localPosition.y += (next() - 0.5f) * 0.5f;
+        } else if (r < 0.45f) {
+          if (auto* box = o->GetComponent<BoxCollider2D>()) box->size = {box->size.y, box->size.x};
+        } else if (r < 0.48f) {
+          // Off, or on again as a newcomer: its pairs end without events.
+          Collider2D* c = o->GetComponent<Collider2D>();
+          const bool on = !c->enabled();
+          c->SetEnabled(on);
+          std::erase(enabled, c);
+          if (on) enabled.push_back(c);
+          std::erase_if(before, [c](const Key& k) { return k.first == c || k.second == c; });
+        }
+      }
+      if (step % 10 == 5) group->transform.localRotationY = group->transform.localRotationY == 0 ? 180.f : 0.f;
+      if (step % 10 == 8) group->transform.localPosition.x += 1.25f;
+
+      std::vector<Key> now;
+      for (std::size_t a = 0; a < enabled.size(); ++a)
+        for (std::size_t b = a + 1; b < enabled.size(); ++b)
+          if ((enabled[a]->isTrigger || enabled[b]->isTrigger) &&
+              &enabled[a]->gameObject() != &enabled[b]->gameObject() && Physics2D::Overlaps(*enabled[a], *enabled[b]))
+            now.push_back({enabled[a], enabled[b]});
+      Lines want;
+      auto events = [&](const std::vector<Key>& from, const std::vector<Key>& without, const std::string& what) {
+        for (const Key& k : from)
+          if (std::find(without.begin(), without.end(), k) == without.end()) {
+            want.push_back(k.first->name() + ">" + k.second->name() + " " + what);
+            want.push_back(k.second->name() + ">" + k.first->name() + " " + what);
+          }
+      };
+      events(before, now, "exit");
+      events(now, before, "enter");
+      physics().OnFixedStep();
+      ASSERT_EQ(j.Take(), want) << "step " << step;
+      seen += want.size();
+      EXPECT_EQ(physics().ContactCount(), now.size());
+      before = now;
+    }
+    EXPECT_GT(seen, 20u) << "the scene should see comings and goings";
+    for (GameObject* o : objects) Destroy(o);
+    Destroy(group);
+    Frames(1);
+    j.Take();
+  }
 }
 
 TEST_F(Physics2DTest, ReenabledColliderEntersAgain) {
