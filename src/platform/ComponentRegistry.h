@@ -33,6 +33,7 @@ class ComponentRegistry {
               [](Component& c, const Json& fields, const JsonReadContext* ctx, JsonReadReport* report) {
                 if constexpr (JsonRecord<T>) {
                   json_detail::ReadTrace trace{report, {}};
+                  trace.steps.reserve(8);
                   json_detail::Read(fields, static_cast<T&>(c), ctx, &trace);
                 }
               },

@@ -207,14 +207,34 @@ bool ReadInteger(const Json& in, T& value) {
 }
 
 // Where a read is in the document, and what it found wrong; only kept when asked for.
+// The place is kept as steps and only spelled out for a report, so that a read that
+// goes well builds no strings.
 struct ReadTrace {
+  struct Step {
+    const char* name;  // a field, or null for a list entry
+    std::size_t index;
+  };
   JsonReadReport* report = nullptr;
-  std::string path;
+  std::vector<Step> steps;
+
+  std::string Path() const {
+    std::string path;
+    for (const Step& s : steps) {
+      if (s.name) {
+        if (!path.empty()) path += '.';
+        path += s.name;
+      } else {
+        path += "[" + std::to_string(s.index) + "]";
+      }
+    }
+    return path;
+  }
   void Fail() const {
-    if (report) report->failed.push_back(path.empty() ? std::string("(root)") : path);
+    if (report) report->failed.push_back(steps.empty() ? std::string("(root)") : Path());
   }
   void Missing(const char* name) const {
-    if (report && report->listMissing) report->missing.push_back(path.empty() ? std::string(name) : path + "." + name);
+    if (report && report->listMissing)
+      report->missing.push_back(steps.empty() ? std::string(name) : Path() + "." + name);
   }
 };
 
@@ -229,12 +249,9 @@ void ReadPart(const Json& in, T& value, const JsonReadContext* ctx, ReadTrace* t
     Read(in, value, ctx, trace);
     return;
   }
-  const std::size_t mark = trace->path.size();
-  if (name) trace->path += (mark ? "." : "") + std::string(name);
-  else
-    trace->path += "[" + std::to_string(index) + "]";
+  trace->steps.push_back({name, index});
   if (!Read(in, value, ctx, trace)) trace->Fail();
-  trace->path.resize(mark);
+  trace->steps.pop_back();
 }
 
 // Reads `in` into `value`; on a type mismatch leaves `value` as it was and says false.
