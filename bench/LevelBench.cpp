@@ -85,7 +85,10 @@ std::filesystem::path SixtyGuestAssets() {
   return folder.path;
 }
 
-void BM_SixtyGuestsInLine(benchmark::State& state) {
+// Plays the 60-guest level once per iteration with the player `make` gives; after each
+// play `after` sees the player. Reports the time per frame.
+template <class MakePlayer, class AfterPlay>
+void PlaySixtyGuests(benchmark::State& state, MakePlayer make, AfterPlay after) {
   Log::SetQuiet(true);
   auto sink = Log::SetSink([](LogLevel, std::string_view) {});
   std::int64_t frames = 0;
@@ -100,12 +103,18 @@ void BM_SixtyGuestsInLine(benchmark::State& state) {
       state.SkipWithError(error.c_str());
       break;
     }
-    auto bot = MakeBot("idle", 1);
-    frames += runner.Play(bot.get()).frames;
+    auto player = make();
+    frames += runner.Play(player.get()).frames;
+    after(*player);
   }
   Log::SetSink(sink);
   state.counters["frame_us"] =
       benchmark::Counter(static_cast<double>(frames) / 1e6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_SixtyGuestsInLine(benchmark::State& state) {
+  PlaySixtyGuests(
+      state, [] { return MakeBot("idle", 1); }, [](Player&) {});
 }
 BENCHMARK(BM_SixtyGuestsInLine)->Unit(benchmark::kMillisecond);
 
@@ -131,27 +140,9 @@ class CacheFlusher : public Player {
 };
 
 void BM_SixtyGuestsInLineColdCache(benchmark::State& state) {
-  Log::SetQuiet(true);
-  auto sink = Log::SetSink([](LogLevel, std::string_view) {});
-  std::int64_t frames = 0;
-  for (auto _ : state) {
-    SimOptions o;
-    o.chapter = 3;
-    o.level = 20;
-    o.assets = SixtyGuestAssets();
-    LevelRunner runner(o);
-    std::string error;
-    if (!runner.Setup(&error)) {
-      state.SkipWithError(error.c_str());
-      break;
-    }
-    CacheFlusher player;
-    frames += runner.Play(&player).frames;
-    state.SetIterationTime(player.framed);
-  }
-  Log::SetSink(sink);
-  state.counters["frame_us"] =
-      benchmark::Counter(static_cast<double>(frames) / 1e6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  PlaySixtyGuests(
+      state, [] { return std::make_unique<CacheFlusher>(); },
+      [&state](Player& p) { state.SetIterationTime(static_cast<CacheFlusher&>(p).framed); });
 }
 // Emptying the caches takes seconds a run: a few runs only.
 BENCHMARK(BM_SixtyGuestsInLineColdCache)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);

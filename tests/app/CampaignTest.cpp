@@ -13,6 +13,7 @@
 #include "data/DataController.h"
 #include "data/LevelDataController.h"
 #include "platform/Log.h"
+#include "support/RunCommand.h"
 #include "support/TempDir.h"
 
 namespace hotel::app {
@@ -151,14 +152,10 @@ TEST(SimProgram, BadCampaignArgumentsGiveAMessageAndExitCodeTwo) {
   for (const char* args :
        {"--campaign", "--campaign --bot genius", "--campaign --bot expert --days -1", "--level 1_1 --boost Nothing"}) {
     const std::string command = std::string(HOTEL_SIM_BINARY) + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_TRUE(pipe);
-    std::string output;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    const int status = pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << args;
-    EXPECT_NE(output.find("hotel-sim: "), std::string::npos) << args << ": " << output;
+    const auto run = test::RunCommand(command);
+    ASSERT_TRUE(run.started);
+    EXPECT_EQ(run.exitCode(), 2) << args;
+    EXPECT_NE(run.out.find("hotel-sim: "), std::string::npos) << args << ": " << run.out;
   }
 }
 

@@ -7,6 +7,7 @@
 #include "app/common/GameOptions.h"
 #include "app/common/SimOptions.h"
 #include "app/common/SimScript.h"
+#include "support/RunCommand.h"
 
 namespace hotel::app {
 namespace {
@@ -125,14 +126,10 @@ TEST(SimScript, TheSimulatorExitsWithStatusTwoOnScriptErrors) {
   };
   for (const auto& c : cases) {
     const std::string command = std::string(HOTEL_SIM_BINARY) + " --level 1_1 " + c.args + " 2>&1 >/dev/null";
-    std::FILE* p = ::popen(command.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string out;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
-    const int status = ::pclose(p);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << c.args << ": " << out;
-    EXPECT_NE(out.find(c.says), std::string::npos) << c.args << ": " << out;
+    const auto run = test::RunCommand(command);
+    ASSERT_TRUE(run.started);
+    EXPECT_EQ(run.exitCode(), 2) << c.args << ": " << run.out;
+    EXPECT_NE(run.out.find(c.says), std::string::npos) << c.args << ": " << run.out;
   }
 }
 
@@ -146,15 +143,11 @@ TEST(SimArguments, FramesStopsTheLevelEarlyWithTheResultSoFar) {
   for (const char* frames : {"0", "5"}) {
     const std::string command =
         std::string(HOTEL_SIM_BINARY) + " --level 1_1 --bot expert --frames " + frames + " 2>/dev/null";
-    std::FILE* p = ::popen(command.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string out;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
-    const int status = ::pclose(p);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
-    EXPECT_NE(out.find("\"finished\":false"), std::string::npos) << out;
-    EXPECT_NE(out.find(std::string("\"frames\":") + frames + "}"), std::string::npos) << out;
+    const auto run = test::RunCommand(command);
+    ASSERT_TRUE(run.started);
+    EXPECT_EQ(run.exitCode(), 0) << run.out;
+    EXPECT_NE(run.out.find("\"finished\":false"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(std::string("\"frames\":") + frames + "}"), std::string::npos) << run.out;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "data/SaveFile.h"
 #include "support/FileSizeLimit.h"
+#include "support/RunCommand.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -418,17 +419,6 @@ std::optional<std::u16string> ParseEscapedLiteral(const std::string& text) {
   return out;
 }
 
-std::optional<std::string> RunCapturingOutput(const std::string& command, int* status) {
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return std::nullopt;
-  std::string out;
-  char buffer[4096];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  *status = ::pclose(pipe);
-  return out;
-}
-
 TEST_F(SaveFileTest, IndependentReaderSeesTheScrambledJson) {
   if (std::system("python3 -c pass >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not installed";
   struct {
@@ -441,12 +431,11 @@ TEST_F(SaveFileTest, IndependentReaderSeesTheScrambledJson) {
   for (const auto& c : cases) {
     ASSERT_TRUE(SaveFile::Write(path_, Utf16::ToUtf8(c.json), c.key, nullptr));
     const std::string command = "python3 '" HOTEL_TEST_DIR "/tools/nrbf_read.py' '" + path_.string() + "' 2>&1";
-    int status = -1;
-    const auto output = RunCapturingOutput(command, &status);
-    ASSERT_TRUE(output);
-    ASSERT_EQ(status, 0) << *output;
-    const auto scrambled = ParseEscapedLiteral(*output);
-    ASSERT_TRUE(scrambled) << *output;
+    const auto run = test::RunCommand(command);
+    ASSERT_TRUE(run.started);
+    ASSERT_EQ(run.status, 0) << run.out;
+    const auto scrambled = ParseEscapedLiteral(run.out);
+    ASSERT_TRUE(scrambled) << run.out;
     EXPECT_EQ(Utils::XOROperator(*scrambled, c.key), c.json);
   }
 }
@@ -454,11 +443,9 @@ TEST_F(SaveFileTest, IndependentReaderSeesTheScrambledJson) {
 TEST_F(SaveFileTest, IndependentReaderRejectsWhatTheGameRejects) {
   if (std::system("python3 -c pass >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not installed";
   WriteBytes(path_, Header() + Bytes({0x06, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x07}) + kEnd);
-  int status = 0;
-  const auto output =
-      RunCapturingOutput("python3 '" HOTEL_TEST_DIR "/tools/nrbf_read.py' '" + path_.string() + "' 2>&1", &status);
-  ASSERT_TRUE(output);
-  EXPECT_NE(status, 0) << *output;
+  const auto run = test::RunCommand("python3 '" HOTEL_TEST_DIR "/tools/nrbf_read.py' '" + path_.string() + "' 2>&1");
+  ASSERT_TRUE(run.started);
+  EXPECT_NE(run.status, 0) << run.out;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/DataFolderLock.h"
+#include "support/RunCommand.h"
 #include "support/TempDir.h"
 
 namespace hotel::test {
@@ -30,14 +31,10 @@ TEST(DataFolderLock, ASecondGameOnTheFolderRefusesToStart) {
   ASSERT_NE(held, nullptr) << error;
   const std::string command =
       std::string(HOTEL_SIM_BINARY) + " --level 1_1 --bot idle --data '" + dir.path().string() + "' 2>&1 >/dev/null";
-  std::FILE* p = ::popen(command.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::string out;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
-  const int status = ::pclose(p);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << out;
-  EXPECT_NE(out.find("another game is already using the data folder"), std::string::npos) << out;
+  const auto run = test::RunCommand(command);
+  ASSERT_TRUE(run.started);
+  EXPECT_EQ(run.exitCode(), 2) << run.out;
+  EXPECT_NE(run.out.find("another game is already using the data folder"), std::string::npos) << run.out;
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "data.dat")) << "nothing written";
 }
 
