@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/Base64Url.h"
+
 namespace hotel::server {
 
 // Bearer tokens: "v1." + base64url(claims JSON) + "." + base64url(HMAC-SHA256 of the
@@ -26,8 +28,8 @@ class TokenSigner {
   std::string key_;
 };
 
-std::string Base64Url(const std::string& bytes);
-std::optional<std::string> FromBase64Url(const std::string& text);
+using hotel::Base64Url;
+using hotel::FromBase64Url;
 std::string Sha256Hex(const std::string& bytes);
 std::string RandomHex(std::size_t bytes);
 

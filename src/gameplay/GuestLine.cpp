@@ -5,6 +5,7 @@
 #include "gameplay/CharacterBase.h"
 #include "gameplay/CustomerController.h"
 #include "platform/Engine.h"
+#include "platform/FindFromHint.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavigationSystem.h"
 
@@ -28,20 +29,8 @@ void DropGone(GuestList& list) {
 }
 
 GuestLine::Sent* GuestLine::SentEntry(const CustomerController* guest) {
-  // A guest has one entry at most, and a line is sent in the same order every frame:
-  // the entry wanted is most often next to the last one found, so a long line is not
-  // rescanned for every guest.
-  const std::size_t n = sent_.size();
-  for (const std::size_t i : {hint_ + 1, hint_ - 1, hint_})
-    if (i < n && sent_[i].guest.Get() == guest) {
-      hint_ = i;
-      return &sent_[i];
-    }
-  for (std::size_t i = 0; i < n; ++i)
-    if (sent_[i].guest.Get() == guest) {
-      hint_ = i;
-      return &sent_[i];
-    }
+  // A guest has one entry at most, and a line is sent in the same order every frame.
+  if (Sent* s = FindFromHint(sent_, hint_, [guest](const Sent& e) { return e.guest.Get() == guest; })) return s;
   // A newcomer: the first entry of a guest that left the line, or is gone, is given up to
   // it. Searched only on a miss, as each test scans the line (every frame, for every
   // guest of a long line, it was the frame's main cost).

@@ -7,6 +7,7 @@
 #include "gameplay/CustomerFactory.h"
 #include "machines/QueueMachine.h"
 #include "platform/Engine.h"
+#include "platform/FindFromHint.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
@@ -35,20 +36,8 @@ void LineSpread::Start() {
 }
 
 LineSpread::Drawn& LineSpread::Entry(CustomerController& guest) {
-  // A guest has one entry at most, and the lines are walked in the same order every
-  // frame: the entry wanted is most often next to the last one found, so the entries of
-  // everyone ahead of it are not scanned again.
-  const std::size_t n = drawn_.size();
-  for (const std::size_t i : {hint_ + 1, hint_ - 1, hint_})
-    if (i < n && drawn_[i].guest.Get() == &guest) {
-      hint_ = i;
-      return drawn_[i];
-    }
-  for (std::size_t i = 0; i < n; ++i)
-    if (drawn_[i].guest.Get() == &guest) {
-      hint_ = i;
-      return drawn_[i];
-    }
+  // A guest has one entry at most, and the lines are walked in the same order every frame.
+  if (Drawn* d = FindFromHint(drawn_, hint_, [&guest](const Drawn& e) { return e.guest.Get() == &guest; })) return *d;
   for (Drawn& d : drawn_) {
     if (d.guest) continue;
     d = {Ref<CustomerController>(&guest), {}, {}};

@@ -3,6 +3,7 @@
 #include "core/SceneController.h"
 #include "data/DataController.h"
 #include "data/Utils.h"
+#include "platform/Base64Url.h"
 #include "platform/Engine.h"
 #include "platform/KeyValueStorage.h"
 #include "platform/Localization.h"
@@ -46,33 +47,6 @@ std::string Reason(const HttpResponse& r) {
 std::string TextField(const Json& j, const char* key) {
   if (!j.is_object() || !j.contains(key) || !j[key].is_string()) return {};
   return j[key].get<std::string>();
-}
-
-std::optional<std::string> FromBase64Url(const std::string& text) {
-  std::string out;
-  std::uint32_t buf = 0;
-  int bits = 0;
-  for (char c : text) {
-    int v;
-    if (c >= 'A' && c <= 'Z') v = c - 'A';
-    else if (c >= 'a' && c <= 'z')
-      v = c - 'a' + 26;
-    else if (c >= '0' && c <= '9')
-      v = c - '0' + 52;
-    else if (c == '-')
-      v = 62;
-    else if (c == '_')
-      v = 63;
-    else
-      return std::nullopt;
-    buf = (buf << 6) | static_cast<std::uint32_t>(v);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out += static_cast<char>((buf >> bits) & 0xFF);
-    }
-  }
-  return out;
 }
 
 const char* kFailTitle = "Failed to log in. Try again later";
