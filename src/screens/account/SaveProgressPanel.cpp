@@ -13,10 +13,6 @@ namespace hotel {
 namespace {
 std::string T(const char* key, const char* fallback) { return Localization::Get(key, fallback); }
 
-void Play(GameObject& o, const char* state) {
-  if (auto* a = o.GetComponent<Animator>(); a && a->HasState(state)) a->Play(state);
-}
-
 bool IsNameCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.'; }
 }  // namespace
 
@@ -65,7 +61,7 @@ void SaveProgressPanel::Start() {
     });
   }
   ShowMask();
-  Play(gameObject(), "Appear");
+  screen_tools::PlayIfPresent(gameObject(), "Appear");
 }
 
 void SaveProgressPanel::ShowMask() {
@@ -109,11 +105,7 @@ void SaveProgressPanel::Close() {
   if (closing_) return;
   closing_ = true;
   if (passwordField) passwordField->SetTextWithoutNotify("");
-  Play(gameObject(), "Disappear");
-  Ref<GameObject> self = &gameObject();
-  StartRoutine(AfterRealtime(RealSeconds(kCloseSeconds), [self] {
-    if (self) Destroy(self.Get());
-  }));
+  screen_tools::DisappearThenDestroy(*this, kCloseSeconds);
 }
 
 }  // namespace hotel

@@ -8,6 +8,7 @@
 #include "platform/Localization.h"
 #include "platform/Template.h"
 #include "platform/Time.h"
+#include "platform/anim/Animator.h"
 #include "platform/anim/Tween.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -112,6 +113,18 @@ GameObject* ShowMessagePopup(Template* popup, GameObject& at, const std::string&
 void MoveToHorizontalCentre(RectTransform* rect, float duration, float delay) {
   if (!rect) return;
   Tween::AnchorPosTo(rect, {0, rect->anchoredPosition.y}, duration).SetDelay(delay).SetEase(Ease::InBack).SetRealtime();
+}
+
+void PlayIfPresent(GameObject& object, const char* state) {
+  if (auto* a = object.GetComponent<Animator>(); a && a->HasState(state)) a->Play(state);
+}
+
+void DisappearThenDestroy(Component& panel, double seconds) {
+  PlayIfPresent(panel.gameObject(), "Disappear");
+  Ref<GameObject> self = &panel.gameObject();
+  panel.StartRoutine(AfterRealtime(RealSeconds(seconds), [self] {
+    if (self) Destroy(self.Get());
+  }));
 }
 
 }  // namespace hotel::screen_tools

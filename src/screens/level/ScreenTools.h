@@ -45,6 +45,12 @@ GameObject* OverlayRoot(GameObject& object);
 // Null without a template.
 GameObject* ShowMessagePopup(Template* popup, GameObject& at, const std::string& message);
 
+// Plays `state` on the object's animator, when it has one with that state.
+void PlayIfPresent(GameObject& object, const char* state);
+// Closes a panel: plays its "Disappear" and destroys its object after `seconds` of real
+// time, by a routine of `panel`.
+void DisappearThenDestroy(Component& panel, double seconds);
+
 // Slides an element to the horizontal centre of its anchors, on real time.
 void MoveToHorizontalCentre(RectTransform* rect, float duration, float delay);
 

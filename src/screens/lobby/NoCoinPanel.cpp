@@ -11,13 +11,6 @@
 #include "screens/lobby/CurrencyState.h"
 
 namespace hotel {
-namespace {
-
-void Play(GameObject& o, const char* state) {
-  if (auto* a = o.GetComponent<Animator>(); a && a->HasState(state)) a->Play(state);
-}
-
-}  // namespace
 
 NoCoinPanel* NoCoinPanel::Open(Template* panel, GameObject* parent, int coinLack, int gemCost,
                                std::function<void()> upgrade) {
@@ -38,7 +31,7 @@ void NoCoinPanel::InitDisplay() {
   screen_tools::SetText(coinNeedText.Get(), std::to_string(coinLack));
   screen_tools::SetText(coinRealText.Get(), std::to_string(data ? data->Coin() : 0));
   screen_tools::SetText(gemText.Get(), std::to_string(GemsFor(coinLack)));
-  Play(gameObject(), "Appear");
+  screen_tools::PlayIfPresent(gameObject(), "Appear");
   AudioOut::Play(openClip);
   Analytics::LogEvent("upgrade_not_enough_coin");
 }
@@ -49,7 +42,7 @@ void NoCoinPanel::OnClickPurchase() {
   const int total = GemsFor(coinLack) + std::max(0, gemCost);
   if (data->Gem() < total) return;
   closing_ = true;
-  Play(gameObject(), "Disappear");
+  screen_tools::PlayIfPresent(gameObject(), "Disappear");
   const int coins = data->Coin();
   if (auto* bar = CurrencyState::TryInstance()) {
     bar->DecreaseCoinEffect(coins);
@@ -73,11 +66,7 @@ void NoCoinPanel::OnClickPurchase() {
 void NoCoinPanel::OnClickClose() {
   if (closing_) return;
   closing_ = true;
-  Play(gameObject(), "Disappear");
-  Ref<GameObject> self = &gameObject();
-  StartRoutine(AfterRealtime(RealSeconds(kCloseSeconds), [self] {
-    if (self) Destroy(self.Get());
-  }));
+  screen_tools::DisappearThenDestroy(*this, kCloseSeconds);
 }
 
 }  // namespace hotel

@@ -10,14 +10,11 @@
 #include "platform/anim/Animator.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "screens/level/ScreenTools.h"
 #include "services/APIController.h"
 
 namespace hotel {
 namespace {
-
-void Play(GameObject& o, const char* state) {
-  if (auto* a = o.GetComponent<Animator>(); a && a->HasState(state)) a->Play(state);
-}
 
 Toggle* ToggleOf(GameObject* row) {
   GameObject* first = row ? row->GetChild(0) : nullptr;
@@ -44,7 +41,7 @@ void LanguagePanel::RetranslateLoadedScenes() {
 
 void LanguagePanel::OnEnable() {
   closing_ = false;
-  Play(gameObject(), "Appear");
+  screen_tools::PlayIfPresent(gameObject(), "Appear");
   InitPanel();
 }
 
@@ -73,11 +70,7 @@ void LanguagePanel::OnClickChangeLanguage(const std::string& language) {
 void LanguagePanel::OnClickClose() {
   if (closing_) return;
   closing_ = true;
-  Play(gameObject(), "Disappear");
-  Ref<GameObject> self = &gameObject();
-  StartRoutine(AfterRealtime(RealSeconds(kCloseSeconds), [self] {
-    if (self) Destroy(self.Get());
-  }));
+  screen_tools::DisappearThenDestroy(*this, kCloseSeconds);
 }
 
 }  // namespace hotel

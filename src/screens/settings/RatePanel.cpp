@@ -6,6 +6,7 @@
 #include "platform/KeyValueStorage.h"
 #include "platform/Settings.h"
 #include "platform/anim/Animator.h"
+#include "screens/level/ScreenTools.h"
 #include "screens/lobby/CurrencyState.h"
 #include "screens/settings/LinkOpener.h"
 #include "screens/settings/SettingState.h"
@@ -17,7 +18,7 @@ bool RatePanel::HasRated() { return Engine::HasCurrent() && Engine::Current().St
 void RatePanel::OnEnable() {
   closing_ = false;
   AudioOut::Play(openClip);
-  if (auto* a = gameObject().GetComponent<Animator>(); a && a->HasState("Appear")) a->Play("Appear");
+  screen_tools::PlayIfPresent(gameObject(), "Appear");
   if (auto* bar = CurrencyState::TryInstance()) bar->ChangeState("", true);
 }
 
@@ -38,12 +39,8 @@ void RatePanel::OnClickContact() {
 void RatePanel::OnClickClose() {
   if (closing_) return;
   closing_ = true;
-  if (auto* a = gameObject().GetComponent<Animator>(); a && a->HasState("Disappear")) a->Play("Disappear");
   if (auto* bar = CurrencyState::TryInstance()) bar->ReturnToPreviousState();
-  Ref<GameObject> self = &gameObject();
-  StartRoutine(AfterRealtime(RealSeconds(kCloseSeconds), [self] {
-    if (self) Destroy(self.Get());
-  }));
+  screen_tools::DisappearThenDestroy(*this, kCloseSeconds);
 }
 
 }  // namespace hotel
