@@ -13,6 +13,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScreenState.h"
+#include "platform/ui/ScreenStateMachine.h"
 #include "platform/ui/Text.h"
 
 namespace hotel::screen_tools {
@@ -117,6 +119,17 @@ void MoveToHorizontalCentre(RectTransform* rect, float duration, float delay) {
 
 void PlayIfPresent(GameObject& object, const char* state) {
   if (auto* a = object.GetComponent<Animator>(); a && a->HasState(state)) a->Play(state);
+}
+
+void ReleaseAndExitAfter(ScreenState& screen, Ref<GameObject>& holder, double seconds) {
+  Ref<ScreenState> self = &screen;
+  Ref<GameObject>* held = &holder;  // lives as long as the screen
+  screen.StartRoutine(AfterRealtime(RealSeconds(seconds), [self, held] {
+    if (!self) return;
+    if (*held) Destroy(held->Get());
+    held->Reset();
+    if (ScreenStateMachine* m = self->Machine()) m->ExitState();
+  }));
 }
 
 void DisappearThenDestroy(Component& panel, double seconds) {

@@ -13,6 +13,8 @@
 
 namespace hotel {
 
+class ScreenState;
+
 class Template;
 
 // Small helpers the level's screens share.
@@ -50,6 +52,9 @@ void PlayIfPresent(GameObject& object, const char* state);
 // Closes a panel: plays its "Disappear" and destroys its object after `seconds` of real
 // time, by a routine of `panel`.
 void DisappearThenDestroy(Component& panel, double seconds);
+// Leaves a pop-up screen after `seconds` of real time: lets go of its place in the
+// pop-up queue (`holder`, a field of the screen) and exits the state.
+void ReleaseAndExitAfter(ScreenState& screen, Ref<GameObject>& holder, double seconds);
 
 // Slides an element to the horizontal centre of its anchors, on real time.
 void MoveToHorizontalCentre(RectTransform* rect, float duration, float delay);

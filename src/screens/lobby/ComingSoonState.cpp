@@ -2,6 +2,7 @@
 
 #include "platform/Engine.h"
 #include "platform/ui/ScreenStateMachine.h"
+#include "screens/level/ScreenTools.h"
 #include "screens/lobby/CurrencyState.h"
 
 namespace hotel {
@@ -14,13 +15,7 @@ void ComingSoonState::OnClickOk() {
   if (IsDisappearing()) return;
   PlayDisappear();
   if (auto* bar = CurrencyState::TryInstance()) bar->ReturnToPreviousState();
-  Ref<ComingSoonState> self = this;
-  StartRoutine(AfterRealtime(RealSeconds(kLeaveSeconds), [self] {
-    if (!self) return;
-    if (self->popupHolder) Destroy(self->popupHolder.Get());
-    self->popupHolder.Reset();
-    if (ScreenStateMachine* m = self->Machine()) m->ExitState();
-  }));
+  screen_tools::ReleaseAndExitAfter(*this, popupHolder, kLeaveSeconds);
 }
 
 }  // namespace hotel

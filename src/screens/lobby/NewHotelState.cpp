@@ -31,13 +31,7 @@ void NewHotelState::OnClickNext() {
   if (IsDisappearing()) return;
   PlayDisappear();
   if (auto* bar = CurrencyState::TryInstance()) bar->ReturnToPreviousState();
-  Ref<NewHotelState> self = this;
-  StartRoutine(AfterRealtime(RealSeconds(kLeaveSeconds), [self] {
-    if (!self) return;
-    if (self->popupHolder) Destroy(self->popupHolder.Get());
-    self->popupHolder.Reset();
-    if (ScreenStateMachine* m = self->Machine()) m->ExitState();
-  }));
+  screen_tools::ReleaseAndExitAfter(*this, popupHolder, kLeaveSeconds);
 }
 
 }  // namespace hotel

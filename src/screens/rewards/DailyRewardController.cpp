@@ -229,13 +229,7 @@ void DailyRewardController::OnClickClose() {
   if (IsDisappearing()) return;
   PlayDisappear();
   ShowBar();
-  Ref<DailyRewardController> self = this;
-  StartRoutine(AfterRealtime(RealSeconds(kLeaveSeconds), [self] {
-    if (!self) return;
-    if (self->popupHolder) Destroy(self->popupHolder.Get());
-    self->popupHolder.Reset();
-    if (ScreenStateMachine* m = self->Machine()) m->ExitState();
-  }));
+  screen_tools::ReleaseAndExitAfter(*this, popupHolder, kLeaveSeconds);
 }
 
 }  // namespace hotel
