@@ -93,7 +93,7 @@ bool Flipped(float degrees) {
 
 void AssistantEvent::AddListener(const Object* owner, std::function<void()> callback) {
   if (!callback) return;
-  listeners_.push_back({owner ? owner->Link() : nullptr, owner, std::move(callback)});
+  listeners_.push_back({Ref<const Object>(owner), owner, std::move(callback)});
 }
 
 void AssistantEvent::RemoveListeners(const Object* owner) {
@@ -101,16 +101,16 @@ void AssistantEvent::RemoveListeners(const Object* owner) {
 }
 
 void AssistantEvent::Raise() {
-  std::erase_if(listeners_, [](const Listener& l) { return l.owner && !l.owner->target; });
+  std::erase_if(listeners_, [](const Listener& l) { return l.key && !l.owner; });
   // A listener may add or remove listeners while it runs: walk a copy.
   const auto snapshot = listeners_;
   for (const auto& l : snapshot)
-    if (!l.owner || l.owner->target) l.callback();
+    if (!l.key || l.owner) l.callback();
 }
 
 std::size_t AssistantEvent::Count() const {
   return static_cast<std::size_t>(std::count_if(listeners_.begin(), listeners_.end(),
-                                                [](const Listener& l) { return !l.owner || l.owner->target; }));
+                                                [](const Listener& l) { return !l.key || l.owner; }));
 }
 
 // ---- set-up and messages ----

@@ -29,8 +29,8 @@ class AssistantEvent {
 
  private:
   struct Listener {
-    std::shared_ptr<WeakLink> owner;  // null for a listener without an owner
-    const Object* key = nullptr;
+    Ref<const Object> owner;       // null for a listener without an owner
+    const Object* key = nullptr;  // the owner as given, null for none
     std::function<void()> callback;
   };
   std::vector<Listener> listeners_;

@@ -48,9 +48,23 @@ class GameObject : public Object {
   explicit GameObject(std::string name = "GameObject");
   ~GameObject() override;
 
+ private:
+  // Read every frame by the walks up the tree and by component lookups: kept together
+  // with the transform, ahead of the names, so that they share the object's first lines.
+  bool activeSelf_ = true;
+  bool destroyQueued_ = false;
+  GameObject* parent_ = nullptr;
+  Scene* scene_ = nullptr;
+
+ public:
+  Transform transform;
+
+ private:
+  std::vector<std::unique_ptr<Component>> components_;
+
+ public:
   std::string name;
   std::string tag = "Untagged";
-  Transform transform;
 
   bool activeSelf() const { return activeSelf_; }
   // Active itself, all its parents active, and part of a loaded scene.
@@ -155,12 +169,7 @@ class GameObject : public Object {
 
   static inline std::uint64_t made_ = 0;
   static inline std::uint64_t freed_ = 0;
-  bool activeSelf_ = true;
-  bool destroyQueued_ = false;
-  GameObject* parent_ = nullptr;
-  Scene* scene_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> children_;
-  std::vector<std::unique_ptr<Component>> components_;
 };
 
 }  // namespace hotel

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -7,25 +8,35 @@ namespace hotel {
 
 class Object;
 
-// Shared between an engine object and every weak reference to it; the object clears it
-// when it is destroyed, so references read as null afterwards.
-struct WeakLink {
-  Object* target = nullptr;
+namespace detail {
+// Every live object holds a slot in one table of numbers; destroying the object moves its
+// slot's number on, so that every reference taken before reads as null. One dense table
+// keeps the checks of a frame's references to a few cache lines, where a shared block per
+// object cost a cache miss per reference. Main thread only, like the objects themselves.
+class ObjectSlots {
+ public:
+  static std::uint32_t Take();
+  static void Release(std::uint32_t slot);
+  static std::uint32_t Number(std::uint32_t slot) { return numbers_[slot]; }
+
+ private:
+  static inline std::uint32_t* numbers_ = nullptr;  // the table's storage, moved as it grows
 };
+}  // namespace detail
 
 // Base of everything a scene owns (objects and components) and of data assets.
 // Not copyable: identity matters, references point at it.
 class Object {
  public:
-  Object() : link_(std::make_shared<WeakLink>(WeakLink{this})) {}
-  virtual ~Object() { link_->target = nullptr; }
+  Object() : slot_(detail::ObjectSlots::Take()) {}
+  virtual ~Object() { detail::ObjectSlots::Release(slot_); }
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
-  const std::shared_ptr<WeakLink>& Link() const { return link_; }
-
  private:
-  std::shared_ptr<WeakLink> link_;
+  template <class T>
+  friend class Ref;
+  std::uint32_t slot_;
 };
 
 // A weak reference to an engine object: reads as null once the target is destroyed.
@@ -42,27 +53,28 @@ class Ref {
     if constexpr (std::is_base_of_v<Object, T>) o = target;
     else
       o = dynamic_cast<const Object*>(target);
-    if (o) link_ = o->Link();
-    else
+    if (o) {
+      slot_ = o->slot_;
+      number_ = detail::ObjectSlots::Number(slot_);
+    } else {
       ptr_ = nullptr;
+    }
   }
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
-  T* Get() const { return link_ && link_->target ? ptr_ : nullptr; }
+  T* Get() const { return ptr_ && detail::ObjectSlots::Number(slot_) == number_ ? ptr_ : nullptr; }
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }
   explicit operator bool() const { return Get() != nullptr; }
   bool operator==(const Ref& o) const { return Get() == o.Get(); }
   bool operator==(const T* p) const { return Get() == p; }
-  void Reset() {
-    link_.reset();
-    ptr_ = nullptr;
-  }
+  void Reset() { ptr_ = nullptr; }
 
  private:
-  std::shared_ptr<WeakLink> link_;
   T* ptr_ = nullptr;
+  std::uint32_t slot_ = 0;
+  std::uint32_t number_ = 0;
 };
 
 }  // namespace hotel

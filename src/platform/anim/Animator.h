@@ -30,10 +30,29 @@ struct AnimatorStateData {
 // `unscaledTime` is set.
 class Animator : public Component {
  public:
-  std::vector<AnimatorStateData> states;
-  std::string defaultState;  // entered whenever the object is switched on, unless a Play came first
+  // What every frame's step reads comes first, so that it shares the object's first lines.
   float speed = 1;
   bool unscaledTime = false;
+
+ private:
+  bool playing_ = false;
+  bool paused_ = false;
+
+ protected:
+  struct Playing {
+    double time = 0;  // a float sum of frame steps drifts short of whole seconds
+    float length = 0;
+    bool loop = false;
+    bool finished = false;
+    int loops = 0;
+    std::string name;
+    std::string next;
+  };
+  Playing current_;
+
+ public:
+  std::vector<AnimatorStateData> states;
+  std::string defaultState;  // entered whenever the object is switched on, unless a Play came first
 
   HOTEL_FIELDS(states, defaultState, speed, unscaledTime)
 
@@ -76,26 +95,14 @@ class Animator : public Component {
   void OnDisable() override;
 
  protected:
-  struct Playing {
-    std::string name;
-    float length = 0;
-    bool loop = false;
-    std::string next;
-    double time = 0;  // a float sum of frame steps drifts short of whole seconds
-    int loops = 0;
-    bool finished = false;
-  };
   const AnimatorStateData* Find(std::string_view name) const;
   // Starts a state, with the loop flag given by the caller.
   void Start(const std::string& name, bool loop);
   // Runs after a pass of `state` ended and before any `next` state starts.
   virtual void OnPassComplete(const std::string& state) {}
-  Playing current_;
   std::uint64_t playSerial_ = 0;  // changes with every Start, to see plays made by callbacks
 
  private:
-  bool playing_ = false;
-  bool paused_ = false;
   bool playedWhileOff_ = false;
   std::map<std::string, bool, std::less<>> bools_;
   std::set<std::string, std::less<>> warned_;
