@@ -47,8 +47,15 @@ Vec3 CharacterBase::AgentNextCorner(const NavMeshAgent* agent) { return agent ? 
 
 Vec3 CharacterBase::AgentVelocity(const NavMeshAgent* agent) { return agent ? agent->velocity() : Vec3{}; }
 
+bool CharacterBase::HasLoopWork(const void* self) {
+  auto& c = *static_cast<CharacterBase*>(const_cast<void*>(self));
+  return (!c.activeCommand || c.activeCommand->IsCompleted()) && (c.CanPopCommand() || !c.isIdle);
+}
+
 // One command starts per frame at most, so a command that is finished at once still
-// takes its frame; "Idle" plays once each time the ring runs dry.
+// takes its frame; "Idle" plays once each time the ring runs dry. The frames in which
+// the loop would do nothing (a command still running, or idle with none queued) pass
+// without resuming it: most of a level's characters are in one of those.
 Routine CharacterBase::PlayerLoop() {
   isIdle = false;
   for (;;) {
@@ -64,6 +71,7 @@ Routine CharacterBase::PlayerLoop() {
       }
     }
     co_await NextFrame();
+    co_await WaitUntilTest(&HasLoopWork, this);
   }
 }
 

@@ -35,17 +35,27 @@ class CustomerController : public CharacterBase, public IMessageHandle, public I
 
   using Callback = std::function<void(CustomerController*)>;
 
-  CustomerData customerData;
+  // Read every frame while the guest waits (its patience, its clock, its command): first,
+  // so that they share a line with the character's own fields.
   float timeEslapse = 0;
-  float subTimeElapse = 0;
+  std::array<float, 3> waitTimes{0, 0, 0};
   CustomerState state = CustomerState::Start;
-  Vec3 target;
-  int roomCheckoutReward = 0;
-  int preCheckInCompleted = 0;
   bool isHappy = true;
   bool isLike = true;
   bool conditionWait = false;
-  std::array<float, 3> waitTimes{0, 0, 0};
+
+ private:
+  bool isWaiting_ = false;
+
+ public:
+  Ref<RoundClockController> clock;  // the clock in use
+  Ref<NavMeshAgent> navAgent;       // own agent, taken when enabled
+
+  CustomerData customerData;
+  float subTimeElapse = 0;
+  Vec3 target;
+  int roomCheckoutReward = 0;
+  int preCheckInCompleted = 0;
 
   // Scene settings of the guest template.
   Ref<SkeletonAnimation> characterAnimator;
@@ -61,8 +71,6 @@ class CustomerController : public CharacterBase, public IMessageHandle, public I
   AudioClip coinLandClip{"coin"}, likeLandClip{"like"};  // its objective icon reaches the HUD
   std::string coinTextMatNormal, coinTextMatBoost;       // coin text looks without and with the coin boost
 
-  Ref<NavMeshAgent> navAgent;          // own agent, taken when enabled
-  Ref<RoundClockController> clock;     // the clock in use
   Ref<RoundClockController> subClock;  // made on request
   Ref<HotelProduct> activeProp;        // the sign above the guest
   // The skeleton's tint ("_Color") and alpha mask ("_AlphaMask"), for the window to draw.
@@ -144,7 +152,6 @@ class CustomerController : public CharacterBase, public IMessageHandle, public I
   void FaceX(float towardsX);
   // Shows a burst at `position` that removes itself after `seconds` of game time.
   static void SpawnBurst(Template* burst, Vec3 position, float seconds);
-  bool isWaiting_ = false;
   RoutineHandle waitRoutine_;
   bool happyShown_ = false;
 };

@@ -37,7 +37,16 @@ void SuspendCurrent(std::coroutine_handle<> h, WaitKind kind, double until, cons
   e->wait = kind;
   e->until = until;
   e->predicate = predicate;
+  e->test = nullptr;
   e->suspendedFrame = Time::frameCount();
+}
+
+void SuspendCurrentOnTest(std::coroutine_handle<> h, bool (*test)(const void*), const void* subject) {
+  SuspendCurrent(h, WaitKind::Until, 0);
+  if (auto* e = RoutineScheduler::Current()) {
+    e->test = test;
+    e->testSubject = subject;
+  }
 }
 }  // namespace detail
 
@@ -116,6 +125,7 @@ void RoutineScheduler::Finish(Entry& entry) {
   entry.finished = true;
   entry.stopped = true;
   entry.predicate = nullptr;
+  entry.test = nullptr;
   if (entry.root) entry.root.destroy();
   entry.root = {};
   ++finishedSinceCompact_;
@@ -215,7 +225,7 @@ void RoutineScheduler::ResumeFrameWaits() {
         ready = realNow + kTimeSlack >= e.until;
         break;
       case WaitKind::Until:
-        ready = !e.predicate || !*e.predicate || (*e.predicate)();
+        ready = e.test ? e.test(e.testSubject) : !e.predicate || !*e.predicate || (*e.predicate)();
         break;
       case WaitKind::EndOfFrame:
       case WaitKind::None:

@@ -118,6 +118,8 @@ class RoutineScheduler {
     double until = 0;
     std::int64_t suspendedFrame = 0;
     const std::function<bool()>* predicate = nullptr;  // lives in the waiting routine
+    bool (*test)(const void*) = nullptr;  // or a plain test of one object (WaitUntilTest)
+    const void* testSubject = nullptr;
     bool running = false;
     bool stopped = false;
     bool finished = false;
@@ -177,6 +179,7 @@ class RoutineScheduler {
 namespace detail {
 void SuspendCurrent(std::coroutine_handle<> h, WaitKind kind, double until,
                     const std::function<bool()>* predicate = nullptr);
+void SuspendCurrentOnTest(std::coroutine_handle<> h, bool (*test)(const void*), const void* subject);
 }
 
 // co_await NextFrame(): resume in the next frame, after Update.
@@ -224,6 +227,20 @@ struct WaitUntil {
   const std::function<bool()>* predicate;
   bool await_ready() const { return *predicate && (*predicate)(); }
   void await_suspend(std::coroutine_handle<> h) { detail::SuspendCurrent(h, WaitKind::Until, 0, predicate); }
+  void await_resume() const noexcept {}
+};
+
+// co_await WaitUntilTest(test, subject): as WaitUntil, for a test of one object that a
+// routine would otherwise poll every frame. The frame walk asks the test itself, without
+// resuming the routine or reading its frame; the routine resumes in its place in the walk
+// of the first frame in which test(subject) holds. The test only reads.
+struct WaitUntilTest {
+  using Test = bool (*)(const void* subject);
+  WaitUntilTest(Test t, const void* s) : test(t), subject(s) {}
+  Test test;
+  const void* subject;
+  bool await_ready() const { return test(subject); }
+  void await_suspend(std::coroutine_handle<> h) const { detail::SuspendCurrentOnTest(h, test, subject); }
   void await_resume() const noexcept {}
 };
 

@@ -164,6 +164,27 @@ TEST_F(ObjectModel, DestructionWaitsForTheEndOfTheFrameThenReferencesReadNull) {
   EXPECT_EQ(scene->roots().size(), 0u);
 }
 
+// Objects made after others were freed reuse their places in memory and in the table of
+// live objects; a reference to a freed object must stay null all the same, and copies of
+// a reference follow its target.
+TEST_F(ObjectModel, AReferenceToAFreedObjectStaysNullWhenNewObjectsTakeItsPlace) {
+  std::vector<Ref<GameObject>> gone;
+  for (int round = 0; round < 3; ++round) {
+    std::vector<GameObject*> made;
+    for (int i = 0; i < 8; ++i) made.push_back(Make("o" + std::to_string(i)));
+    for (auto* o : made) gone.emplace_back(o);
+    const Ref<GameObject> copy = gone.back();
+    EXPECT_EQ(copy.Get(), made.back());
+    for (auto* o : made) Destroy(o);
+    Frames(1);
+    EXPECT_FALSE(copy);
+    for (const auto& ref : gone) EXPECT_FALSE(ref) << "round " << round;
+  }
+  Ref<GameObject> fresh = Make("fresh");
+  EXPECT_TRUE(fresh);
+  EXPECT_EQ(fresh->name, "fresh");
+}
+
 TEST_F(ObjectModel, DestroyingOneComponentLeavesTheObject) {
   auto* o = Make("a");
   auto* r = AddRecorder(o, "c");

@@ -194,6 +194,47 @@ TEST_F(Routines, WaitUntilChecksEachFrameAndPassesAtOnceWhenTrue) {
   EXPECT_EQ(j.Take(), (Lines{"opened", "no wait"}));
 }
 
+// A wait on a plain test ends exactly where polling every frame would have: in the walk
+// of the frame in which the test first holds at the routine's place, so a flag set by a
+// routine earlier in the walk ends it in that frame, one set later in the next.
+TEST_F(Routines, AWaitOnATestEndsWhereAFramePollWould) {
+  struct Gate {
+    bool open = false;
+    int asked = 0;
+    static bool IsOpen(const void* self) {
+      auto* g = static_cast<Gate*>(const_cast<void*>(self));
+      ++g->asked;
+      return g->open;
+    }
+  };
+  struct Local {
+    static Routine OpenAt(Journal* j, Gate* gate, int frame, std::string name) {
+      for (int i = 0; i < frame; ++i) co_await NextFrame();
+      gate->open = true;
+      j->Add(name + " opens");
+    }
+    static Routine Waits(Journal* j, Gate* gate, std::string name) {
+      co_await WaitUntilTest(&Gate::IsOpen, gate);
+      j->Add(name + " passes");
+    }
+  };
+  Gate early, late;
+  host->StartRoutine(Local::OpenAt(&j, &early, 3, "early"));
+  host->StartRoutine(Local::Waits(&j, &early, "after early"));
+  host->StartRoutine(Local::Waits(&j, &late, "before late"));
+  host->StartRoutine(Local::OpenAt(&j, &late, 3, "late"));
+  Frames(2);
+  EXPECT_TRUE(j.Take().empty());
+  EXPECT_EQ(early.asked, 3) << "asked once on start, then once a frame";
+  Frames(1);
+  EXPECT_EQ(j.Take(), (Lines{"early opens", "after early passes", "late opens"}));
+  Frames(1);
+  EXPECT_EQ(j.Take(), (Lines{"before late passes"}));
+  Frames(2);
+  EXPECT_EQ(early.asked, 4) << "not asked once it passed";
+  EXPECT_EQ(engine.Routines().Count(), 0u);
+}
+
 Routine Sleeps(Journal* j, std::string name, double first, double second) {
   Guard g{j, name};
   co_await WaitSeconds(GameSeconds(first));
