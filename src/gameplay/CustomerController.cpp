@@ -285,20 +285,14 @@ Routine CustomerController::PatienceRoutine() {
   timeEslapse = 0;
   isWaiting_ = true;
   PlayClip(bubbleUpClip);
-  PatienceMood mood;
+  patienceMood_ = {};
   isLike = true;
-  bool endless = false;
-  if (const LevelData* level = CustomerFactory::CurrentLevel()) endless = level_rules::GuestsNeverLeave(*level);
+  patienceEndless_ = false;
+  if (const LevelData* level = CustomerFactory::CurrentLevel())
+    patienceEndless_ = level_rules::GuestsNeverLeave(*level);
   co_await NextFrame();
-
-  for (;;) {
-    const PatienceClock wait{waitTimes};
-    timeEslapse += Time::deltaTime();
-    const float ceiling = endless ? wait.Total() - 1 : std::numeric_limits<float>::infinity();
-    ShowPatience(wait, timeEslapse, clock.Get(), mood, ceiling);
-    if (wait.RunOut(timeEslapse)) break;
-    co_await NextFrame();
-  }
+  // Every frame from this one on, until patience runs out.
+  co_await WaitUntilTest(&PatienceStep, this);
 
   // Out of patience.
   PlayClip(bubbleDownClip);
@@ -323,6 +317,17 @@ Routine CustomerController::PatienceRoutine() {
   RunOnCompletedAnimTimeOut();
   ChangeClockType(false);
   isLike = true;
+}
+
+// One frame of a wait: the time passes and the clock shows it; true once patience is out.
+// Run by the frame walk in the patience routine's place, as a step of the routine.
+bool CustomerController::PatienceStep(const void* self) {
+  auto& c = *static_cast<CustomerController*>(const_cast<void*>(self));
+  const PatienceClock wait{c.waitTimes};
+  c.timeEslapse += Time::deltaTime();
+  const float ceiling = c.patienceEndless_ ? wait.Total() - 1 : std::numeric_limits<float>::infinity();
+  c.ShowPatience(wait, c.timeEslapse, c.clock.Get(), c.patienceMood_, ceiling);
+  return wait.RunOut(c.timeEslapse);
 }
 
 void CustomerController::ShowPatience(const PatienceClock& wait, float& elapsed, RoundClockController* face,

@@ -35,6 +35,12 @@ class CustomerController : public CharacterBase, public IMessageHandle, public I
 
   using Callback = std::function<void(CustomerController*)>;
 
+  // What a patience wait shown over this guest remembers between its frames.
+  struct PatienceMood {
+    bool angry = false;
+    bool lastLike = false;
+  };
+
   // Read every frame while the guest waits (its patience, its clock, its command): first,
   // so that they share a line with the character's own fields.
   float timeEslapse = 0;
@@ -46,6 +52,8 @@ class CustomerController : public CharacterBase, public IMessageHandle, public I
 
  private:
   bool isWaiting_ = false;
+  bool patienceEndless_ = false;  // the level's guests never leave: red stops short of the end
+  PatienceMood patienceMood_;
 
  public:
   Ref<RoundClockController> clock;  // the clock in use
@@ -117,11 +125,6 @@ class CustomerController : public CharacterBase, public IMessageHandle, public I
   void FillSubClock(float maxAmount, float step);
   void TintColor(std::array<float, 4> color, float alphaMask);
 
-  // What a patience wait shown over this guest remembers between its frames.
-  struct PatienceMood {
-    bool angry = false;
-    bool lastLike = false;
-  };
   // One frame of a patience wait over this guest, `elapsed` seconds into it: the clock's
   // face and fill, and the mood (liking only while green, bored once on entering red).
   // In red, `elapsed` is held at `redCeiling` (guests who never leave).
@@ -143,6 +146,7 @@ class CustomerController : public CharacterBase, public IMessageHandle, public I
 
  private:
   Routine PatienceRoutine();
+  static bool PatienceStep(const void* self);
   void RefreshCoinLook();
   void PlayClip(const AudioClip& clip);
   void RunOnWaitTimeOut();

@@ -120,6 +120,24 @@ void RoutineScheduler::Resume(Entry& entry) {
   }
 }
 
+// A test may act as the routine's own step: it runs as the routine would (the routine
+// current, its stop taking effect once the test returns).
+bool RoutineScheduler::RunTest(Entry& entry) {
+  Entry* saved = currentEntry;
+  currentEntry = &entry;
+  entry.running = true;
+  ++depth_;
+  const bool passed = entry.test(entry.testSubject);
+  --depth_;
+  entry.running = false;
+  currentEntry = saved;
+  if (entry.stopped) {
+    Finish(entry);
+    return false;
+  }
+  return passed;
+}
+
 void RoutineScheduler::Finish(Entry& entry) {
   if (entry.finished) return;
   entry.finished = true;
@@ -225,7 +243,12 @@ void RoutineScheduler::ResumeFrameWaits() {
         ready = realNow + kTimeSlack >= e.until;
         break;
       case WaitKind::Until:
-        ready = e.test ? e.test(e.testSubject) : !e.predicate || !*e.predicate || (*e.predicate)();
+        if (e.test) {
+          ready = RunTest(e);
+          if (e.finished) continue;
+        } else {
+          ready = !e.predicate || !*e.predicate || (*e.predicate)();
+        }
         break;
       case WaitKind::EndOfFrame:
       case WaitKind::None:

@@ -156,6 +156,7 @@ class RoutineScheduler {
 
  private:
   void Resume(Entry& entry);
+  bool RunTest(Entry& entry);
   void Finish(Entry& entry);
   void Compact();
   // Moves the sleepers of `heap` that are due at `clockNow` into woken_.
@@ -233,7 +234,8 @@ struct WaitUntil {
 // co_await WaitUntilTest(test, subject): as WaitUntil, for a test of one object that a
 // routine would otherwise poll every frame. The frame walk asks the test itself, without
 // resuming the routine or reading its frame; the routine resumes in its place in the walk
-// of the first frame in which test(subject) holds. The test only reads.
+// of the first frame in which test(subject) holds. The test may also be the routine's
+// per-frame step: it runs as the routine (stopping the routine from it ends the wait).
 struct WaitUntilTest {
   using Test = bool (*)(const void* subject);
   WaitUntilTest(Test t, const void* s) : test(t), subject(s) {}

@@ -235,6 +235,35 @@ TEST_F(Routines, AWaitOnATestEndsWhereAFramePollWould) {
   EXPECT_EQ(engine.Routines().Count(), 0u);
 }
 
+// A test that is the routine's own step runs as the routine: once a frame in its place,
+// and a stop from inside it ends the routine before anything after the wait runs.
+TEST_F(Routines, AStepRunByTheWalkRunsAsItsRoutine) {
+  struct Counter {
+    Component* host;
+    RoutineHandle self;
+    int steps = 0;
+    static bool Step(const void* p) {
+      auto* c = static_cast<Counter*>(const_cast<void*>(p));
+      ++c->steps;
+      if (c->steps == 3) c->host->StopRoutine(c->self);
+      return c->steps >= 3;
+    }
+  };
+  struct Local {
+    static Routine R(Journal* j, Counter* c) {
+      co_await WaitUntilTest(&Counter::Step, c);
+      j->Add("after the wait");
+    }
+  };
+  Counter counter{host, {}};
+  counter.self = host->StartRoutine(Local::R(&j, &counter));
+  EXPECT_EQ(counter.steps, 1) << "the first step runs at once";
+  Frames(4);
+  EXPECT_EQ(counter.steps, 3);
+  EXPECT_TRUE(j.Take().empty()) << "stopped from its own step";
+  EXPECT_EQ(engine.Routines().Count(), 0u);
+}
+
 Routine Sleeps(Journal* j, std::string name, double first, double second) {
   Guard g{j, name};
   co_await WaitSeconds(GameSeconds(first));
