@@ -49,6 +49,44 @@ void BM_FrameWithWaitingRoutines(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithWaitingRoutines)->Arg(0)->Arg(240)->Arg(1000);
 
+// 60 characters whose command is still running (guests waiting in line): each frame a
+// loop that polls it by resuming every frame, as it was, beside a loop that waits on a
+// plain test the walk asks in its place, as the characters' loops do now.
+struct Busy {
+  bool done = false;
+  static bool Done(const void* self) { return static_cast<const Busy*>(self)->done; }
+};
+
+Routine PollingLoop(const Busy* busy, int* acted) {
+  for (;;) {
+    if (busy->done) ++*acted;
+    co_await NextFrame();
+  }
+}
+
+Routine LoopOnATest(const Busy* busy, int* acted) {
+  for (;;) {
+    if (busy->done) ++*acted;
+    co_await NextFrame();
+    co_await WaitUntilTest(&Busy::Done, busy);
+  }
+}
+
+template <Routine (*Loop)(const Busy*, int*)>
+void BM_CommandLoops(benchmark::State& state) {
+  Engine engine;
+  Scene& scene = engine.Scenes().CreateScene("Bench");
+  Host* host = scene.CreateObject("host")->AddComponent<Host>();
+  engine.Frame(1.0 / 60);
+  std::vector<std::unique_ptr<Busy>> busy;
+  int acted = 0;
+  for (int i = 0; i < 60; ++i) host->StartRoutine(Loop(busy.emplace_back(std::make_unique<Busy>()).get(), &acted));
+  for (auto _ : state) engine.Frame(1.0 / 60);
+  benchmark::DoNotOptimize(acted);
+}
+BENCHMARK(BM_CommandLoops<PollingLoop>)->Name("BM_CommandLoopsPollingEveryFrame");
+BENCHMARK(BM_CommandLoops<LoopOnATest>)->Name("BM_CommandLoopsWaitingOnATest");
+
 // The former walk: every routine visited each frame, its owner and clock checked.
 struct ScannedEntry {
   Ref<Component> owner;
