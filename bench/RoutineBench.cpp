@@ -54,17 +54,17 @@ BENCHMARK(BM_FrameWithWaitingRoutines)->Arg(0)->Arg(240)->Arg(1000);
 // plain test the walk asks in its place, as the characters' loops do now.
 struct Busy {
   bool done = false;
-  static bool Done(const void* self) { return static_cast<const Busy*>(self)->done; }
+  static bool Done(void* self) { return static_cast<Busy*>(self)->done; }
 };
 
-Routine PollingLoop(const Busy* busy, int* acted) {
+Routine PollingLoop(Busy* busy, int* acted) {
   for (;;) {
     if (busy->done) ++*acted;
     co_await NextFrame();
   }
 }
 
-Routine LoopOnATest(const Busy* busy, int* acted) {
+Routine LoopOnATest(Busy* busy, int* acted) {
   for (;;) {
     if (busy->done) ++*acted;
     co_await NextFrame();
@@ -72,7 +72,7 @@ Routine LoopOnATest(const Busy* busy, int* acted) {
   }
 }
 
-template <Routine (*Loop)(const Busy*, int*)>
+template <Routine (*Loop)(Busy*, int*)>
 void BM_CommandLoops(benchmark::State& state) {
   Engine engine;
   Scene& scene = engine.Scenes().CreateScene("Bench");

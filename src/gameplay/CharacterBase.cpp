@@ -47,8 +47,8 @@ Vec3 CharacterBase::AgentNextCorner(const NavMeshAgent* agent) { return agent ? 
 
 Vec3 CharacterBase::AgentVelocity(const NavMeshAgent* agent) { return agent ? agent->velocity() : Vec3{}; }
 
-bool CharacterBase::HasLoopWork(const void* self) {
-  auto& c = *static_cast<CharacterBase*>(const_cast<void*>(self));
+bool CharacterBase::HasLoopWork(void* self) {
+  auto& c = *static_cast<CharacterBase*>(self);
   return (!c.activeCommand || c.activeCommand->IsCompleted()) && (c.CanPopCommand() || !c.isIdle);
 }
 

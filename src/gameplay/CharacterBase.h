@@ -53,7 +53,7 @@ class CharacterBase : public Component {
   // The command loop: each frame, when the active command is done, pop and start the next.
   Routine PlayerLoop();
   // The loop has something to do this frame (a command to start, or "Idle" to play).
-  static bool HasLoopWork(const void* self);
+  static bool HasLoopWork(void* self);
   void StartPlayerLoop();
   void StopPlayerLoop();
   bool isIdle = false;

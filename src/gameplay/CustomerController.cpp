@@ -321,8 +321,8 @@ Routine CustomerController::PatienceRoutine() {
 
 // One frame of a wait: the time passes and the clock shows it; true once patience is out.
 // Run by the frame walk in the patience routine's place, as a step of the routine.
-bool CustomerController::PatienceStep(const void* self) {
-  auto& c = *static_cast<CustomerController*>(const_cast<void*>(self));
+bool CustomerController::PatienceStep(void* self) {
+  auto& c = *static_cast<CustomerController*>(self);
   const PatienceClock wait{c.waitTimes};
   c.timeEslapse += Time::deltaTime();
   const float ceiling = c.patienceEndless_ ? wait.Total() - 1 : std::numeric_limits<float>::infinity();

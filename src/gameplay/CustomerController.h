@@ -146,7 +146,7 @@ class CustomerController : public CharacterBase, public IMessageHandle, public I
 
  private:
   Routine PatienceRoutine();
-  static bool PatienceStep(const void* self);
+  static bool PatienceStep(void* self);
   void RefreshCoinLook();
   void PlayClip(const AudioClip& clip);
   void RunOnWaitTimeOut();

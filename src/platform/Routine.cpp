@@ -41,7 +41,7 @@ void SuspendCurrent(std::coroutine_handle<> h, WaitKind kind, double until, cons
   e->suspendedFrame = Time::frameCount();
 }
 
-void SuspendCurrentOnTest(std::coroutine_handle<> h, bool (*test)(const void*), const void* subject) {
+void SuspendCurrentOnTest(std::coroutine_handle<> h, bool (*test)(void*), void* subject) {
   SuspendCurrent(h, WaitKind::Until, 0);
   if (auto* e = RoutineScheduler::Current()) {
     e->test = test;

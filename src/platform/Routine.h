@@ -118,8 +118,8 @@ class RoutineScheduler {
     double until = 0;
     std::int64_t suspendedFrame = 0;
     const std::function<bool()>* predicate = nullptr;  // lives in the waiting routine
-    bool (*test)(const void*) = nullptr;  // or a plain test of one object (WaitUntilTest)
-    const void* testSubject = nullptr;
+    bool (*test)(void*) = nullptr;  // or a plain test of one object (WaitUntilTest)
+    void* testSubject = nullptr;
     bool running = false;
     bool stopped = false;
     bool finished = false;
@@ -180,7 +180,7 @@ class RoutineScheduler {
 namespace detail {
 void SuspendCurrent(std::coroutine_handle<> h, WaitKind kind, double until,
                     const std::function<bool()>* predicate = nullptr);
-void SuspendCurrentOnTest(std::coroutine_handle<> h, bool (*test)(const void*), const void* subject);
+void SuspendCurrentOnTest(std::coroutine_handle<> h, bool (*test)(void*), void* subject);
 }
 
 // co_await NextFrame(): resume in the next frame, after Update.
@@ -237,10 +237,10 @@ struct WaitUntil {
 // of the first frame in which test(subject) holds. The test may also be the routine's
 // per-frame step: it runs as the routine (stopping the routine from it ends the wait).
 struct WaitUntilTest {
-  using Test = bool (*)(const void* subject);
-  WaitUntilTest(Test t, const void* s) : test(t), subject(s) {}
+  using Test = bool (*)(void* subject);
+  WaitUntilTest(Test t, void* s) : test(t), subject(s) {}
   Test test;
-  const void* subject;
+  void* subject;
   bool await_ready() const { return test(subject); }
   void await_suspend(std::coroutine_handle<> h) const { detail::SuspendCurrentOnTest(h, test, subject); }
   void await_resume() const noexcept {}

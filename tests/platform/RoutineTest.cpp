@@ -201,8 +201,8 @@ TEST_F(Routines, AWaitOnATestEndsWhereAFramePollWould) {
   struct Gate {
     bool open = false;
     int asked = 0;
-    static bool IsOpen(const void* self) {
-      auto* g = static_cast<Gate*>(const_cast<void*>(self));
+    static bool IsOpen(void* self) {
+      auto* g = static_cast<Gate*>(self);
       ++g->asked;
       return g->open;
     }
@@ -242,8 +242,8 @@ TEST_F(Routines, AStepRunByTheWalkRunsAsItsRoutine) {
     Component* host;
     RoutineHandle self;
     int steps = 0;
-    static bool Step(const void* p) {
-      auto* c = static_cast<Counter*>(const_cast<void*>(p));
+    static bool Step(void* p) {
+      auto* c = static_cast<Counter*>(p);
       ++c->steps;
       if (c->steps == 3) c->host->StopRoutine(c->self);
       return c->steps >= 3;
