@@ -86,17 +86,22 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
   return handle;
 }
 
-void RoutineScheduler::Resume(Entry& entry) {
-  if (entry.stopped || entry.finished) return;
+template <class Body>
+void RoutineScheduler::RunAs(Entry& entry, Body&& body) {
   Entry* saved = currentEntry;
   currentEntry = &entry;
   entry.running = true;
-  entry.wait = WaitKind::None;
   ++depth_;
-  entry.resumePoint.resume();
+  body();
   --depth_;
   entry.running = false;
   currentEntry = saved;
+}
+
+void RoutineScheduler::Resume(Entry& entry) {
+  if (entry.stopped || entry.finished) return;
+  entry.wait = WaitKind::None;
+  RunAs(entry, [&entry] { entry.resumePoint.resume(); });
   if (entry.root.done() || entry.stopped) {
     Finish(entry);
     return;
@@ -123,14 +128,8 @@ void RoutineScheduler::Resume(Entry& entry) {
 // A test may act as the routine's own step: it runs as the routine would (the routine
 // current, its stop taking effect once the test returns).
 bool RoutineScheduler::RunTest(Entry& entry) {
-  Entry* saved = currentEntry;
-  currentEntry = &entry;
-  entry.running = true;
-  ++depth_;
-  const bool passed = entry.test(entry.testSubject);
-  --depth_;
-  entry.running = false;
-  currentEntry = saved;
+  bool passed = false;
+  RunAs(entry, [&] { passed = entry.test(entry.testSubject); });
   if (entry.stopped) {
     Finish(entry);
     return false;

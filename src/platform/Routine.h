@@ -157,6 +157,9 @@ class RoutineScheduler {
  private:
   void Resume(Entry& entry);
   bool RunTest(Entry& entry);
+  // Runs `body` with `entry` as the running routine, as a resume does.
+  template <class Body>
+  void RunAs(Entry& entry, Body&& body);
   void Finish(Entry& entry);
   void Compact();
   // Moves the sleepers of `heap` that are due at `clockNow` into woken_.
