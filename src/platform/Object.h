@@ -33,6 +33,12 @@ class Object {
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
+  // Objects come from pools by size, each starting on a cache line, so that the fields
+  // a frame reads (kept first) take one line where a loose allocation often takes two,
+  // and the objects of one kind lie together.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* memory, std::size_t size);
+
  private:
   template <class T>
   friend class Ref;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
 #include "platform/Engine.h"
 #include "support/World.h"
@@ -183,6 +185,49 @@ TEST_F(ObjectModel, AReferenceToAFreedObjectStaysNullWhenNewObjectsTakeItsPlace)
   Ref<GameObject> fresh = Make("fresh");
   EXPECT_TRUE(fresh);
   EXPECT_EQ(fresh->name, "fresh");
+}
+
+// Objects of every size start on a cache line, and memory freed by one size is never
+// handed to a live object: each keeps what was written into it.
+template <std::size_t N>
+struct Sized : Object {
+  std::array<unsigned char, N> bytes{};
+};
+
+TEST(ObjectMemory, ObjectsStartOnALineAndKeepTheirBytesWhileOthersComeAndGo) {
+  struct Live {
+    std::unique_ptr<Object> object;
+    unsigned char* bytes;
+    std::size_t size;
+    unsigned char mark;
+  };
+  std::vector<Live> live;
+  auto make = [&](std::size_t kind, unsigned char mark) {
+    Live l{nullptr, nullptr, 0, mark};
+    auto fill = [&](auto* o) {
+      l.bytes = o->bytes.data();
+      l.size = o->bytes.size();
+      l.object.reset(o);
+    };
+    switch (kind % 4) {
+      case 0: fill(new Sized<8>); break;
+      case 1: fill(new Sized<120>); break;
+      case 2: fill(new Sized<700>); break;
+      default: fill(new Sized<9000>); break;  // past the pooled sizes
+    }
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(l.object.get()) % 64, 0u) << "kind " << kind % 4;
+    std::fill(l.bytes, l.bytes + l.size, mark);
+    live.push_back(std::move(l));
+  };
+  for (unsigned round = 0; round < 6; ++round) {
+    for (unsigned i = 0; i < 200; ++i) make(i * 7 + round, static_cast<unsigned char>(i + round));
+    // Free every third, out of order of making, then make more into the gaps.
+    for (std::size_t i = live.size(); i-- > 0;)
+      if (i % 3 == round % 3) live.erase(live.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  for (const Live& l : live)
+    EXPECT_TRUE(std::all_of(l.bytes, l.bytes + l.size, [&](unsigned char b) { return b == l.mark; }))
+        << "an object's bytes were overwritten";
 }
 
 TEST_F(ObjectModel, DestroyingOneComponentLeavesTheObject) {
