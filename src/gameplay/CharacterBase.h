@@ -17,13 +17,14 @@ class CharacterBase : public Component {
   static constexpr const char* IDLE = "Idle";
   static constexpr const char* RUN = "Run";
 
+  // First: the command loop's test reads it every frame, on the component's first line.
+  CommandPtr activeCommand;
   int id = 0;
   int commandLength = 4;
   int commandRatio = 1;
   std::vector<CommandPtr> commands;
   int firstIndex = 0;
   int lastIndex = 0;
-  CommandPtr activeCommand;
 
   // The most commands a ring holds; a scene asking for more gets this many, with a warning.
   static constexpr int kMaxCommandRing = 1024;

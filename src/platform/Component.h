@@ -59,20 +59,24 @@ class Component : public Object {
   friend class GameObject;
   friend class Engine;
   std::uint32_t AssignTypeKey() const;
+  // The fields a frame reads (the owner, the flags) come first and the whole header fits
+  // in 56 bytes, so that with an object on a cache line the first fields of the derived
+  // type share the header's line.
+  mutable std::uint32_t typeKey_ = 0;  // 0: not worked out yet; sits in the base's spare bytes
   GameObject* owner_ = nullptr;
-  mutable std::uint32_t typeKey_ = 0;  // 0: not worked out yet
   bool enabled_ = true;
   bool awakened_ = false;
   bool started_ = false;
   bool enabledState_ = false;  // OnEnable delivered and not yet OnDisable
   bool destroyed_ = false;     // OnDestroy delivered
   bool destroyQueued_ = false;
-  std::size_t enabledIndex_ = static_cast<std::size_t>(-1);
-  // Places in the engine's per-hook lists (start, fixed update, update, late update).
   static constexpr std::uint8_t kLacksFixedUpdate = 1, kLacksUpdate = 2, kLacksLateUpdate = 4;
   std::uint8_t lacksHooks_ = 0;
-  std::size_t hookIndex_[4] = {static_cast<std::size_t>(-1), static_cast<std::size_t>(-1), static_cast<std::size_t>(-1),
-                               static_cast<std::size_t>(-1)};
+  static constexpr std::uint32_t kNoIndex = static_cast<std::uint32_t>(-1);
+  std::uint32_t enabledIndex_ = kNoIndex;
+  // Places in the engine's per-hook lists (start, fixed update, update, late update).
+  std::uint32_t hookIndex_[4] = {kNoIndex, kNoIndex, kNoIndex, kNoIndex};
 };
+static_assert(sizeof(Component) <= 56, "the header leaves room on its line for the derived type's first fields");
 
 }  // namespace hotel

@@ -41,7 +41,7 @@ bool Engine::HasCurrent() { return currentEngine != nullptr; }
 
 void Engine::JoinHook(Hook hook, Component* c) {
   HookList& h = hooks_[hook];
-  c->hookIndex_[hook] = h.components.size();
+  c->hookIndex_[hook] = static_cast<std::uint32_t>(h.components.size());
   h.components.push_back(c);
 }
 
@@ -52,11 +52,11 @@ void Engine::LeaveHook(Hook hook, Component* c) {
     h.components[at] = nullptr;
     ++h.holes;
   }
-  c->hookIndex_[hook] = static_cast<std::size_t>(-1);
+  c->hookIndex_[hook] = Component::kNoIndex;
 }
 
 void Engine::RegisterEnabled(Component* c) {
-  c->enabledIndex_ = enabled_.size();
+  c->enabledIndex_ = static_cast<std::uint32_t>(enabled_.size());
   enabled_.push_back(c);
   index_.Added(c);
   if (!c->started_) JoinHook(kHookStart, c);
@@ -71,7 +71,7 @@ void Engine::UnregisterEnabled(Component* c) {
     ++holes_;
     index_.Removed(c);
   }
-  c->enabledIndex_ = static_cast<std::size_t>(-1);
+  c->enabledIndex_ = Component::kNoIndex;
   for (int h = 0; h < kHookCount; ++h) LeaveHook(static_cast<Hook>(h), c);
 }
 
@@ -80,12 +80,12 @@ void Engine::CompactEnabled() {
     HookList& list = hooks_[h];
     if (list.holes == 0) continue;
     std::erase(list.components, nullptr);
-    for (std::size_t i = 0; i < list.components.size(); ++i) list.components[i]->hookIndex_[h] = i;
+    for (std::size_t i = 0; i < list.components.size(); ++i) list.components[i]->hookIndex_[h] = static_cast<std::uint32_t>(i);
     list.holes = 0;
   }
   if (holes_ == 0) return;
   std::erase(enabled_, nullptr);
-  for (std::size_t i = 0; i < enabled_.size(); ++i) enabled_[i]->enabledIndex_ = i;
+  for (std::size_t i = 0; i < enabled_.size(); ++i) enabled_[i]->enabledIndex_ = static_cast<std::uint32_t>(i);
   holes_ = 0;
 }
 

@@ -14,6 +14,13 @@ namespace hotel {
 // other. Shapes follow the object's transform (position, scale, turn about the vertical
 // axis), read afresh at every fixed step.
 class Collider2D : public Component {
+ private:
+  friend class Physics2D;
+  // Identity of this enabling with the physics system; 0 while not registered. A
+  // collider enabled again is a new participant, so it enters anew. First, with the
+  // fields below: every step reads them of every collider.
+  std::uint64_t serial_ = 0;
+
  public:
   bool isTrigger = false;
   Vec2 offset;  // local, before scale
@@ -47,8 +54,8 @@ class Collider2D : public Component {
 
   // Where CurrentShape builds its shape, so that a step reuses the memory, and a count
   // that changes whenever the shape does (the step keeps results of unchanged pairs).
-  mutable Shape2D shape_;
   mutable std::uint64_t shapeVersion_ = 0;
+  mutable Shape2D shape_;
   // Bit for bit, so that a kept shape is exactly the one that would be made.
   template <class T>
   static bool SameBits(const T& a, const T& b) {
@@ -60,12 +67,6 @@ class Collider2D : public Component {
       if (x[i] != y[i]) return false;
     return true;
   }
-
- private:
-  friend class Physics2D;
-  // Identity of this enabling with the physics system; 0 while not registered. A
-  // collider enabled again is a new participant, so it enters anew.
-  std::uint64_t serial_ = 0;
 };
 
 }  // namespace hotel

@@ -52,13 +52,15 @@ class Shape2D {
   bool Overlaps(const Shape2D& other) const;
 
  private:
+  // What a step reads of every shape (the kind, a circle, the bounds) comes first, in
+  // one cache line; the points after it.
   Kind kind_ = Kind::Empty;
+  std::uint32_t count_ = 0;
   Vec2 center_;
   float radius_ = 0;
-  std::uint32_t count_ = 0;
+  Rect2 bounds_;
   std::array<Vec2, kInlinePoints> inline_;
   std::vector<Vec2> spilled_;  // larger polygons only
-  Rect2 bounds_;
 };
 
 }  // namespace hotel
