@@ -44,20 +44,26 @@ void RoundClockController::SwitchFace(int index, bool appear) {
 
 void RoundClockController::SetFill(float fillAmount) {
   fill_ = fillAmount;
-  if (currentActiveClock < 0 || static_cast<std::size_t>(currentActiveClock) >= clockFillLayers.size()) return;
-  if (Image* fill = clockFillLayers[static_cast<std::size_t>(currentActiveClock)].Get()) {
-    fill->SetFillAmount(fillAmount);
-    // A clock over a machine or a guest is drawn as a world sprite on the same face.
-    if (auto* sprite = FillSprite(*fill)) sprite->SetFillAmount(fillAmount);
+  const int face = currentActiveClock;
+  // Filled every frame of a wait: the face's layer found last is used while it lives.
+  Image* fill = fillSpriteFace_ == face ? fillSpriteOf_.Get() : nullptr;
+  if (!fill) {
+    if (face < 0 || static_cast<std::size_t>(face) >= clockFillLayers.size()) return;
+    fill = clockFillLayers[static_cast<std::size_t>(face)].Get();
+    if (!fill) return;
   }
+  fill->SetFillAmount(fillAmount);
+  // A clock over a machine or a guest is drawn as a world sprite on the same face.
+  if (auto* sprite = FillSprite(*fill, face)) sprite->SetFillAmount(fillAmount);
 }
 
-SpriteRenderer* RoundClockController::FillSprite(Image& fill) {
-  // Filled every frame of a wait: the sprite found stays the layer's first until it is
-  // destroyed (components are only added after it); a layer without one is asked again.
-  if (fillSpriteOf_.Get() == &fill)
+SpriteRenderer* RoundClockController::FillSprite(Image& fill, int face) {
+  // The sprite found stays the layer's first until it is destroyed (components are only
+  // added after it); a layer without one is asked again.
+  if (fillSpriteFace_ == face && fillSpriteOf_.Get() == &fill)
     if (SpriteRenderer* sprite = fillSprite_.Get(); sprite && !sprite->destroyQueued()) return sprite;
   SpriteRenderer* sprite = fill.gameObject().GetComponent<SpriteRenderer>();
+  fillSpriteFace_ = face;
   fillSpriteOf_ = &fill;
   fillSprite_ = sprite;
   return sprite;

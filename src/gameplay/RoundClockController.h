@@ -13,8 +13,20 @@ class SpriteRenderer;
 // The round clock over a machine or a guest: several faces (each with "Appear" and
 // "Disappear" animation states) of which one shows at a time, filled radially.
 class RoundClockController : public Component {
+ private:
+  // First: a wait fills the clock every frame, through these alone.
+  float fill_ = 0;
+
  public:
   int currentActiveClock = -1;
+
+ private:
+  int fillSpriteFace_ = -1;  // the face whose fill layer fillSpriteOf_ is
+  Ref<Image> fillSpriteOf_;
+  Ref<SpriteRenderer> fillSprite_;
+
+ public:
+  // Set when the clock is built (scene data), not while it shows.
   std::vector<Ref<GameObject>> clocks;
   std::vector<Ref<Image>> clockFillLayers;
 
@@ -38,13 +50,10 @@ class RoundClockController : public Component {
   // Turns the current face off and makes `index` current, with or without "Appear".
   void SwitchFace(int index, bool appear);
   void SetFill(float fillAmount);
-  SpriteRenderer* FillSprite(Image& fill);
+  SpriteRenderer* FillSprite(Image& fill, int face);
   void HideAllFaces();
   bool isActive_ = false;
-  float fill_ = 0;
   RoutineHandle pendingHide_;
-  Ref<Image> fillSpriteOf_;  // the fill layer whose sprite fillSprite_ is
-  Ref<SpriteRenderer> fillSprite_;
 };
 
 }  // namespace hotel

@@ -59,9 +59,9 @@ class Component : public Object {
   friend class GameObject;
   friend class Engine;
   std::uint32_t AssignTypeKey() const;
-  // The fields a frame reads (the owner, the flags) come first and the whole header fits
-  // in 56 bytes, so that with an object on a cache line the first fields of the derived
-  // type share the header's line.
+  // Only what a frame reads (the owner, the flags), in 32 bytes: with an object on a
+  // cache line, the derived type's first fields share the header's line. The engine keeps
+  // the component's places in its lists by the object's slot, not here.
   mutable std::uint32_t typeKey_ = 0;  // 0: not worked out yet; sits in the base's spare bytes
   GameObject* owner_ = nullptr;
   bool enabled_ = true;
@@ -72,11 +72,7 @@ class Component : public Object {
   bool destroyQueued_ = false;
   static constexpr std::uint8_t kLacksFixedUpdate = 1, kLacksUpdate = 2, kLacksLateUpdate = 4;
   std::uint8_t lacksHooks_ = 0;
-  static constexpr std::uint32_t kNoIndex = static_cast<std::uint32_t>(-1);
-  std::uint32_t enabledIndex_ = kNoIndex;
-  // Places in the engine's per-hook lists (start, fixed update, update, late update).
-  std::uint32_t hookIndex_[4] = {kNoIndex, kNoIndex, kNoIndex, kNoIndex};
 };
-static_assert(sizeof(Component) <= 56, "the header leaves room on its line for the derived type's first fields");
+static_assert(sizeof(Component) <= 32, "the header leaves room on its line for the derived type's first fields");
 
 }  // namespace hotel

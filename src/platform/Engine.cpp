@@ -39,24 +39,31 @@ Engine::~Engine() {
 Engine& Engine::Current() { return *currentEngine; }
 bool Engine::HasCurrent() { return currentEngine != nullptr; }
 
+void Engine::GrowPlaces(std::uint32_t slot) {
+  // Room for many objects at once, so that a level's objects coming and going never
+  // grow the table in play.
+  constexpr std::size_t kTypical = 4096;
+  places_.resize(std::max<std::size_t>({kTypical, places_.size() * 2, std::size_t{slot} + 1}));
+}
+
 void Engine::JoinHook(Hook hook, Component* c) {
   HookList& h = hooks_[hook];
-  c->hookIndex_[hook] = static_cast<std::uint32_t>(h.components.size());
+  PlacesOf(c).hook[hook] = static_cast<std::uint32_t>(h.components.size());
   h.components.push_back(c);
 }
 
 void Engine::LeaveHook(Hook hook, Component* c) {
   HookList& h = hooks_[hook];
-  const std::size_t at = c->hookIndex_[hook];
+  std::uint32_t& at = PlacesOf(c).hook[hook];
   if (at < h.components.size() && h.components[at] == c) {
     h.components[at] = nullptr;
     ++h.holes;
   }
-  c->hookIndex_[hook] = Component::kNoIndex;
+  at = kNoPlace;
 }
 
 void Engine::RegisterEnabled(Component* c) {
-  c->enabledIndex_ = static_cast<std::uint32_t>(enabled_.size());
+  PlacesOf(c).enabled = static_cast<std::uint32_t>(enabled_.size());
   enabled_.push_back(c);
   index_.Added(c);
   if (!c->started_) JoinHook(kHookStart, c);
@@ -66,26 +73,34 @@ void Engine::RegisterEnabled(Component* c) {
 }
 
 void Engine::UnregisterEnabled(Component* c) {
-  if (c->enabledIndex_ < enabled_.size() && enabled_[c->enabledIndex_] == c) {
-    enabled_[c->enabledIndex_] = nullptr;
+  std::uint32_t& at = PlacesOf(c).enabled;
+  if (at < enabled_.size() && enabled_[at] == c) {
+    enabled_[at] = nullptr;
     ++holes_;
     index_.Removed(c);
   }
-  c->enabledIndex_ = Component::kNoIndex;
+  at = kNoPlace;
   for (int h = 0; h < kHookCount; ++h) LeaveHook(static_cast<Hook>(h), c);
 }
 
 void Engine::CompactEnabled() {
+  // Places before the first hole stay as they are: only those after it are numbered anew.
+  auto compact = [](std::vector<Component*>& list) {
+    const auto first = std::find(list.begin(), list.end(), nullptr);
+    const auto from = static_cast<std::size_t>(first - list.begin());
+    list.erase(std::remove(first, list.end(), nullptr), list.end());
+    return from;
+  };
   for (int h = 0; h < kHookCount; ++h) {
     HookList& list = hooks_[h];
     if (list.holes == 0) continue;
-    std::erase(list.components, nullptr);
-    for (std::size_t i = 0; i < list.components.size(); ++i) list.components[i]->hookIndex_[h] = static_cast<std::uint32_t>(i);
+    for (std::size_t i = compact(list.components); i < list.components.size(); ++i)
+      PlacesOf(list.components[i]).hook[h] = static_cast<std::uint32_t>(i);
     list.holes = 0;
   }
   if (holes_ == 0) return;
-  std::erase(enabled_, nullptr);
-  for (std::size_t i = 0; i < enabled_.size(); ++i) enabled_[i]->enabledIndex_ = static_cast<std::uint32_t>(i);
+  for (std::size_t i = compact(enabled_); i < enabled_.size(); ++i)
+    PlacesOf(enabled_[i]).enabled = static_cast<std::uint32_t>(i);
   holes_ = 0;
 }
 

@@ -131,6 +131,20 @@ class Engine {
   void JoinHook(Hook hook, Component* c);
   void LeaveHook(Hook hook, Component* c);
   HookList hooks_[kHookCount];
+  // A component's places in enabled_ and in the hook lists, by its object's slot: kept
+  // out of the component, whose first cache line is left to what a frame reads.
+  static constexpr std::uint32_t kNoPlace = static_cast<std::uint32_t>(-1);
+  struct Places {
+    std::uint32_t enabled = kNoPlace;
+    std::uint32_t hook[kHookCount] = {kNoPlace, kNoPlace, kNoPlace, kNoPlace};
+  };
+  Places& PlacesOf(const Component* c) {
+    const std::uint32_t slot = static_cast<const Object*>(c)->slot_;
+    if (slot >= places_.size()) GrowPlaces(slot);
+    return places_[slot];
+  }
+  void GrowPlaces(std::uint32_t slot);
+  std::vector<Places> places_;
   EngineOptions options_;
   ClockState clock_;
   RandomGenerator rng_;

@@ -42,6 +42,7 @@ class Object {
  private:
   template <class T>
   friend class Ref;
+  friend class Engine;  // keeps per-component bookkeeping by slot
   std::uint32_t slot_;
 };
 

@@ -103,27 +103,29 @@ struct RoutineHandle {
 };
 
 // What a suspended routine waits for.
-enum class WaitKind { None, NextFrame, GameTime, RealTime, EndOfFrame, Until };
+enum class WaitKind : std::uint8_t { None, NextFrame, GameTime, RealTime, EndOfFrame, Until };
 
 // Resumes routines at the points of the frame where their waits end.
 class RoutineScheduler {
  public:
-  struct Entry {
-    std::uint64_t id = 0;
-    Ref<Component> owner;
-    Component* ownerKey = nullptr;  // identity only, for stopping by owner
-    std::coroutine_handle<> root;
-    std::coroutine_handle<> resumePoint;
-    WaitKind wait = WaitKind::None;
-    double until = 0;
-    std::int64_t suspendedFrame = 0;
-    const std::function<bool()>* predicate = nullptr;  // lives in the waiting routine
-    bool (*test)(void*) = nullptr;  // or a plain test of one object (WaitUntilTest)
-    void* testSubject = nullptr;
+  // On a cache line of its own, with what the frame walk reads of every awake routine
+  // in the first line; what a resume, a start or a stop needs comes after.
+  struct alignas(64) Entry {
     bool running = false;
     bool stopped = false;
     bool finished = false;
     bool asleep = false;  // waiting on a clock: in a sleepers' heap, not visited per frame
+    WaitKind wait = WaitKind::None;
+    std::int64_t suspendedFrame = 0;
+    double until = 0;
+    bool (*test)(void*) = nullptr;  // or a plain test of one object (WaitUntilTest)
+    void* testSubject = nullptr;
+    Ref<Component> owner;
+    const std::function<bool()>* predicate = nullptr;  // lives in the waiting routine
+    std::uint64_t id = 0;
+    Component* ownerKey = nullptr;  // identity only, for stopping by owner
+    std::coroutine_handle<> root;
+    std::coroutine_handle<> resumePoint;
   };
 
   RoutineScheduler() = default;

@@ -20,6 +20,9 @@ class SpriteRenderer : public Component {
   enum class Shape { None, Rect, RoundRect, Circle, Ellipse };
   enum class Fill { None, Radial };
 
+  // A round clock over the shape's area: the swept part in `fillColor`. First, on the
+  // component's first line: a clock's fill is set every frame.
+  float fillAmount = 0;
   std::string emoji;           // UTF-8; empty for none
   std::string shape = "none";  // "none", "rect", "roundrect", "circle", "ellipse"
   std::array<float, 4> color{1, 1, 1, 1};
@@ -38,8 +41,6 @@ class SpriteRenderer : public Component {
   bool visible = true;
   bool flipX = false;  // mirrors the glyph (a guest walking the other way)
   float alpha = 1;     // fades everything it draws
-  // A round clock over the shape's area: the swept part in `fillColor`.
-  float fillAmount = 0;
   std::array<float, 4> fillColor{0.3f, 0.8f, 0.35f, 1};
   std::string fillMethod = "none";  // "none", "radial"
   bool fillClockwise = true;

@@ -70,8 +70,8 @@ class NavAgentMotion {
   Vec2 position_;
   bool hasDestination_ = false;
   std::vector<Vec2> corners_;
-  std::vector<Vec2> spare_;  // the next path is planned here
   size_t next_ = 0;
+  std::vector<Vec2> spare_;  // the next path is planned here
 };
 
 }  // namespace hotel

@@ -19,6 +19,12 @@ class NavigationSystem;
 // The agent is placed on the mesh where its object stands when it is enabled, and again
 // whenever the mesh is rebuilt; disabled, it forgets its path.
 class NavMeshAgent : public Component {
+ private:
+  // First, on the component's first cache line: every step reads them.
+  std::uint64_t meshVersion_ = 0;
+  Vec2 written_;
+  bool placed_ = false;
+
  public:
   float speed = 3.5f;             // units per second
   float stoppingDistance = 0.0f;  // the walk ends this far before the destination
@@ -70,9 +76,6 @@ class NavMeshAgent : public Component {
   float Depth() const;
 
   NavAgentMotion motion_;
-  std::uint64_t meshVersion_ = 0;
-  bool placed_ = false;
-  Vec2 written_;
 };
 
 }  // namespace hotel
