@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "platform/GameObject.h"
 #include "platform/Math.h"
@@ -28,10 +30,14 @@ class Command {
  public:
   Command() { ++made_; }
   virtual ~Command() = default;
+  // On a cache line of their own (MakeCommand): a character's loop asks its active
+  // command every frame whether it is done.
+  static void* operator new(std::size_t size) { return detail::AllocateOnLine(size); }
+  static void operator delete(void* memory, std::size_t size) { detail::FreeOnLine(memory, size); }
   // Commands made so far in this process: each is new memory, so a frame that makes
   // one is an event, not a steady frame.
   static std::uint64_t MadeCount() { return made_; }
-  std::string name;          // the kind, for inspection
+  std::string_view name;     // the kind, for inspection (a literal)
   Ref<CommandIndexTag> tag;  // the label of the place it leads to (assistant moves only)
 
   virtual void Execute(GameObject* actor) = 0;
@@ -41,6 +47,11 @@ class Command {
   static inline std::uint64_t made_ = 0;
 };
 using CommandPtr = std::shared_ptr<Command>;
+
+template <class T, class... Args>
+std::shared_ptr<T> MakeCommand(Args&&... args) {
+  return std::shared_ptr<T>(new T(std::forward<Args>(args)...));
+}
 
 class MoveCommand : public Command {
  public:
@@ -105,15 +116,15 @@ class OrderCommand : public Command {
 };
 
 class WaitCommand : public Command {
+ private:
+  Ref<CustomerController> customer_;  // first: asked every frame of the wait
+
  public:
   WaitCommand(Vec3 target, std::array<float, 3> waitTimes);
   void Execute(GameObject* actor) override;
   bool IsCompleted() override;
   Vec3 target;
   std::array<float, 3> waitTimes;
-
- private:
-  Ref<CustomerController> customer_;
 };
 
 class WaitConditionCommand : public Command {

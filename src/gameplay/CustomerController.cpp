@@ -224,7 +224,7 @@ void CustomerController::Handle(const Message& message) {
       waitTimes = {0, 0, 0};
       SetCustomerActive(true);
       if (auto* factory = CustomerFactory::TryInstance()) AddCommand(factory->GetMoveOutCommand());
-      AddCommand(std::make_shared<DisposeCommand>());
+      AddCommand(MakeCommand<DisposeCommand>());
       break;
     }
     default:

@@ -136,8 +136,8 @@ void CustomerFactory::GreetClerk(const Message& message) {
   if (Vec2::Distance(at.XY(), clerkPos.XY()) >= kClerkAtPost) return;
   const Vec3* towards = PositionOf(message);
   const bool flip = towards && at.x < towards->x;
-  clerk->AddCommand(std::make_shared<NullCommand>());
-  clerk->AddCommand(std::make_shared<AnimateCommand>("Greet", flip));
+  clerk->AddCommand(MakeCommand<NullCommand>());
+  clerk->AddCommand(MakeCommand<AnimateCommand>("Greet", flip));
 }
 
 // ---- spawning ----
@@ -240,7 +240,7 @@ Routine CustomerFactory::SpawnGuest(int index) {
 void CustomerFactory::TakeCustomer(CustomerController* customer) {
   if (!customer) return;
   Ref<CustomerFactory> self(this);
-  customer->AddCommand(std::make_shared<MoveToQueueCommand>(targetPos + Vec3(-3, 0, 0)));
+  customer->AddCommand(MakeCommand<MoveToQueueCommand>(targetPos + Vec3(-3, 0, 0)));
   customer->AddCommand(GetReceiptWaitCommand());
   customer->AddOnWaitTimeOut([self](CustomerController* c) {
     if (auto* f = self.Get()) f->RemoveCustomerFromWaiting(c);
@@ -252,12 +252,12 @@ void CustomerFactory::TakeCustomer(CustomerController* customer) {
     }
   });
   customer->AddCommand(GetMoveOutCommand());
-  customer->AddCommand(std::make_shared<DisposeCommand>());
+  customer->AddCommand(MakeCommand<DisposeCommand>());
 }
 
 CommandPtr CustomerFactory::GetMoveOutCommand() {
   Ref<CustomerFactory> self(this);
-  return std::make_shared<MoveCommand>(disposePos, std::function<void(GameObject*)>([self](GameObject* actor) {
+  return MakeCommand<MoveCommand>(disposePos, std::function<void(GameObject*)>([self](GameObject* actor) {
                                          CustomerFactory* f = self.Get();
                                          if (!f || !actor) return;
                                          if (auto* c = actor->GetComponent<CustomerController>())
@@ -267,7 +267,7 @@ CommandPtr CustomerFactory::GetMoveOutCommand() {
 
 CommandPtr CustomerFactory::GetReceiptWaitCommand() {
   const float green = level_rules::ReceptionGreen(receiptTableId);
-  return std::make_shared<WaitCommand>(clerkPos, std::array<float, 3>{green, kLineYellow, kLineRed});
+  return MakeCommand<WaitCommand>(clerkPos, std::array<float, 3>{green, kLineYellow, kLineRed});
 }
 
 // ---- the lists ----
@@ -430,7 +430,7 @@ Routine CustomerFactory::CheckOutHandOver(Ref<CustomerController> handle) {
       Log::Error("a guest asks for a service after check-out, and the scene has none");
   }
   guest->AddCommand(f->GetMoveOutCommand());
-  guest->AddCommand(std::make_shared<DisposeCommand>());
+  guest->AddCommand(MakeCommand<DisposeCommand>());
 }
 
 }  // namespace hotel

@@ -61,9 +61,9 @@ void Fireplace::TakeCustomer(CustomerController* customer) {
   Give(customer, MoveTo(head + offSet * (n - 1)));
   customer->TintColor(Frost(), 1);
   customer->InitSubClock(warmUpClock.Get());
-  Give(customer, std::make_shared<AddToQueueCommand>(this));
+  Give(customer, MakeCommand<AddToQueueCommand>(this));
   // An endless first phase: the guest waits at the fire until it is warm.
-  Give(customer, std::make_shared<WaitCommand>(
+  Give(customer, MakeCommand<WaitCommand>(
                      head, std::array<float, 3>{std::numeric_limits<float>::infinity(), kYellow, kRed}));
   customer->AddOnCompletedAnimTimeOut(Bind(&Fireplace::RemoveCustomerFromQueue));
   customer->AddOnWaitTimeOut(Bind(&Fireplace::RemoveCustomerFromWaiting));

@@ -20,7 +20,7 @@ void FloatStorage::SendOff(CustomerController* guest) {
   else
     Log::Warning("float storage " + std::to_string(id) + " has no item " + std::to_string(itemId) + " to hand out");
   Give(guest, MoveTo(PositionOf(disposePos)));
-  Give(guest, std::make_shared<DisposeCommand>());
+  Give(guest, MakeCommand<DisposeCommand>());
 }
 
 }  // namespace hotel

@@ -20,8 +20,8 @@ void FlowerGarden::TakeCustomer(CustomerController* customer) {
   const float n = static_cast<float>(waitingCustomers.size());
   const Vec3 head = Head();
   Give(customer, MoveTo(head + offSet * (n - 1) + kHandOverShift));
-  Give(customer, std::make_shared<AddToQueueCommand>(this));
-  Give(customer, std::make_shared<WaitCommand>(head, std::array<float, 3>{ReceptionGreen(), kYellow, kRed}));
+  Give(customer, MakeCommand<AddToQueueCommand>(this));
+  Give(customer, MakeCommand<WaitCommand>(head, std::array<float, 3>{ReceptionGreen(), kYellow, kRed}));
   // The room gives the guest its next commands once it is Ordering.
   customer->SetOnCompletedAnimTimeOut(Bind(&FlowerGarden::RemoveCustomerFromQueue));
 }

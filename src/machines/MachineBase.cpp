@@ -190,11 +190,11 @@ void MachineBase::QueueTask(Vec3 destination, PrecheckDelegate precheck, int pay
   if (!a) return;
   CommandPtr move;
   if (precheck)
-    move = std::make_shared<ConditionMoveCommand>(destination, std::move(precheck), payLoad, indexTag.Get());
+    move = MakeCommand<ConditionMoveCommand>(destination, std::move(precheck), payLoad, indexTag.Get());
   else
-    move = std::make_shared<MoveCommand>(destination, indexTag.Get());
+    move = MakeCommand<MoveCommand>(destination, indexTag.Get());
   a->AddCommand(std::move(move));
-  a->AddCommand(std::make_shared<WorkCommand>(this));
+  a->AddCommand(MakeCommand<WorkCommand>(this));
 }
 
 void MachineBase::QueueTask(PrecheckDelegate precheck, int payLoad) {

@@ -108,13 +108,13 @@ void QueueMachine::Give(CustomerController* guest, CommandPtr command, bool quie
   if (!guest || !command) return;
   if (!guest->CanAddCommand() && !quiet)
     Log::Warning("guest '" + guest->gameObject().name + "' drops the command '" +
-                 (command->name.empty() ? std::string("AddToQueue") : command->name) +
+                 std::string(command->name.empty() ? std::string_view("AddToQueue") : command->name) +
                  "': its command ring is too short for the script");
   guest->AddCommand(std::move(command));
 }
 
 CommandPtr QueueMachine::MoveTo(Vec3 place) {
-  return std::make_shared<MoveCommand>(place, static_cast<CommandIndexTag*>(nullptr));
+  return MakeCommand<MoveCommand>(place, static_cast<CommandIndexTag*>(nullptr));
 }
 
 // ---- the line on the floor ----

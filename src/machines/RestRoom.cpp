@@ -184,8 +184,8 @@ Routine RestRoom::TakeRoomRoutine(Ref<CustomerController> customer) {
       guest->state = CustomerState::Ordering;
     }
   }
-  guest->AddCommand(std::make_shared<MoveCommand>(TargetPosition(), static_cast<CommandIndexTag*>(nullptr)));
-  guest->AddCommand(std::make_shared<OrderCommand>(this));
+  guest->AddCommand(MakeCommand<MoveCommand>(TargetPosition(), static_cast<CommandIndexTag*>(nullptr)));
+  guest->AddCommand(MakeCommand<OrderCommand>(this));
 }
 
 void RestRoom::DoOrders() {

@@ -38,13 +38,13 @@ void SouvenirStall::TakeCustomer(CustomerController* customer) {
   waitingCustomers.emplace_back(customer);
   const float n = static_cast<float>(waitingCustomers.size());
   Give(customer, MoveTo(Head() + offSet * (n - 1)));
-  Give(customer, std::make_shared<AddToQueueCommand>(this));
+  Give(customer, MakeCommand<AddToQueueCommand>(this));
   // The reception's own wait, facing the stall's counter.
   CommandPtr wait = factory ? factory->GetReceiptWaitCommand() : nullptr;
   if (auto* w = dynamic_cast<WaitCommand*>(wait.get())) w->target = TargetPosition();
   else
     wait =
-        std::make_shared<WaitCommand>(TargetPosition(), std::array<float, 3>{ReceptionGreen(), kDeskYellow, kDeskRed});
+        MakeCommand<WaitCommand>(TargetPosition(), std::array<float, 3>{ReceptionGreen(), kDeskYellow, kDeskRed});
   Give(customer, std::move(wait));
   customer->AddOnCompletedAnimTimeOut(Bind(&SouvenirStall::RemoveCustomerFromQueue));
   customer->AddOnWaitTimeOut(Bind(&SouvenirStall::RemoveCustomerFromWaiting));

@@ -25,8 +25,8 @@ void TaxiMachine::SendOff(CustomerController* guest) {
     if (car) Destroy(car);
   }
   Give(guest, MoveTo(stop));
-  if (taxi) Give(guest, std::make_shared<WaitConditionCommand>(guest));
-  Give(guest, std::make_shared<DisposeCommand>());
+  if (taxi) Give(guest, MakeCommand<WaitConditionCommand>(guest));
+  Give(guest, MakeCommand<DisposeCommand>());
 }
 
 }  // namespace hotel

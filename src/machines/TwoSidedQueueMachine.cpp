@@ -28,9 +28,9 @@ void TwoSidedQueueMachine::TakeCustomer(CustomerController* customer) {
   // Left, right, two left, two right and so on.
   offsetQueue = -offsetQueue;
   Give(customer, MoveTo(place));
-  Give(customer, std::make_shared<AddToQueueCommand>(this));
+  Give(customer, MakeCommand<AddToQueueCommand>(this));
   Give(customer,
-       std::make_shared<WaitCommand>(transform().position(), std::array<float, 3>{ReceptionGreen(), kYellow, kRed}));
+       MakeCommand<WaitCommand>(transform().position(), std::array<float, 3>{ReceptionGreen(), kYellow, kRed}));
   customer->SetOnCompletedAnimTimeOut(Bind(&TwoSidedQueueMachine::RemoveCustomerFromQueue));
 }
 

@@ -45,11 +45,11 @@ void WelcomeGate::TakeCustomer(CustomerController* customer) {
   const float n = static_cast<float>(waitingCustomers.size());
   const Vec3 head = Head();
   Give(customer, MoveTo(head + offSet * (n - 1)), away);
-  Give(customer, std::make_shared<AddToQueueCommand>(this), away);
-  Give(customer, std::make_shared<WaitCommand>(head, std::array<float, 3>{ReceptionGreen(), kYellow, kRed}), away);
+  Give(customer, MakeCommand<AddToQueueCommand>(this), away);
+  Give(customer, MakeCommand<WaitCommand>(head, std::array<float, 3>{ReceptionGreen(), kYellow, kRed}), away);
   // Out of patience, the guest leaves the hotel.
   if (auto* factory = CustomerFactory::TryInstance()) Give(customer, factory->GetMoveOutCommand(), away);
-  Give(customer, std::make_shared<DisposeCommand>(), away);
+  Give(customer, MakeCommand<DisposeCommand>(), away);
   customer->AddOnCompletedAnimTimeOut(Bind(&WelcomeGate::RemoveCustomerFromQueue));
 }
 

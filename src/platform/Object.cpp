@@ -98,7 +98,7 @@ void Refill(FreeBlock*& list, std::size_t lines) {
 
 }  // namespace
 
-void* Object::operator new(std::size_t size) {
+void* detail::AllocateOnLine(std::size_t size) {
 #if HOTEL_OBJECT_POOLS
   if (size <= kLargestPooled) {
     FreeBlock*& list = ThePools().free[Lines(size)];
@@ -111,7 +111,7 @@ void* Object::operator new(std::size_t size) {
   return ::operator new(size, kLineAlign);
 }
 
-void Object::operator delete(void* memory, std::size_t size) {
+void detail::FreeOnLine(void* memory, std::size_t size) {
   if (!memory) return;
 #if HOTEL_OBJECT_POOLS
   if (size <= kLargestPooled) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -9,6 +10,11 @@ namespace hotel {
 class Object;
 
 namespace detail {
+// Memory on a cache line of its own, from pools by size (sizes are rounded up to whole
+// lines); what objects and other per-frame records are made in. Main thread only.
+void* AllocateOnLine(std::size_t size);
+void FreeOnLine(void* memory, std::size_t size);
+
 // Every live object holds a slot in one table of numbers; destroying the object moves its
 // slot's number on, so that every reference taken before reads as null. One dense table
 // keeps the checks of a frame's references to a few cache lines, where a shared block per
@@ -36,8 +42,8 @@ class Object {
   // Objects come from pools by size, each starting on a cache line, so that the fields
   // a frame reads (kept first) take one line where a loose allocation often takes two,
   // and the objects of one kind lie together.
-  static void* operator new(std::size_t size);
-  static void operator delete(void* memory, std::size_t size);
+  static void* operator new(std::size_t size) { return detail::AllocateOnLine(size); }
+  static void operator delete(void* memory, std::size_t size) { detail::FreeOnLine(memory, size); }
 
  private:
   template <class T>
