@@ -104,6 +104,11 @@ void Engine::CompactEnabled() {
   holes_ = 0;
 }
 
+namespace {
+// How far ahead the frame's walks start loading the objects they visit.
+constexpr std::size_t kPrefetchAhead = 4;
+}  // namespace
+
 void Engine::Frame(double realDelta) {
   Engine* saved = currentEngine;
   currentEngine = this;
@@ -156,11 +161,14 @@ void Engine::Frame(double realDelta) {
         LeaveHook(kHookStart, c);
         c->Start();
       }
-    for (std::size_t i = 0; i < nUpdate; ++i)
+    for (std::size_t i = 0; i < nUpdate; ++i) {
+      // The components lie apart in memory: loading a few ahead overlaps their misses.
+      if (i + kPrefetchAhead < nUpdate) __builtin_prefetch(updating[i + kPrefetchAhead]);
       if (Component* c = updating[i]; c && c->started_) {
         c->Update();
         if (c->lacksHooks_ & Component::kLacksUpdate) LeaveHook(kHookUpdate, c);
       }
+    }
   }
 
   routines_.ResumeFrameWaits();
@@ -172,11 +180,13 @@ void Engine::Frame(double realDelta) {
   {
     auto& late = hooks_[kHookLateUpdate].components;
     const std::size_t n = late.size();
-    for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i + kPrefetchAhead < n) __builtin_prefetch(late[i + kPrefetchAhead]);
       if (Component* c = late[i]; c && c->started_) {
         c->LateUpdate();
         if (c->lacksHooks_ & Component::kLacksLateUpdate) LeaveHook(kHookLateUpdate, c);
       }
+    }
   }
 
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnDraw();

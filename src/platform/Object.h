@@ -77,6 +77,9 @@ class Ref {
   Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
   T* Get() const { return ptr_ && detail::ObjectSlots::Number(slot_) == number_ ? ptr_ : nullptr; }
+  // Starts loading the target's first cache line, for a walk over many references to
+  // overlap their misses. Only a hint: a reference to a freed object is fine.
+  void Prefetch() const { __builtin_prefetch(ptr_); }
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }
   explicit operator bool() const { return Get() != nullptr; }

@@ -223,8 +223,14 @@ void RoutineScheduler::ResumeFrameWaits() {
   std::merge(awake_.begin(), awake_.end(), woken_.begin(), woken_.end(), std::back_inserter(visit_), StartedBefore);
   awake_.swap(woken_);
   awake_.clear();
-  for (Entry* entry : visit_) {
-    Entry& e = *entry;
+  // Entries and the objects their tests read lie apart in memory: loading a few ahead
+  // overlaps their misses.
+  constexpr std::size_t kAhead = 4;
+  for (std::size_t at = 0; at < visit_.size(); ++at) {
+    if (at + kAhead < visit_.size()) __builtin_prefetch(visit_[at + kAhead]);
+    if (at + kAhead / 2 < visit_.size())
+      if (const Entry* next = visit_[at + kAhead / 2]; next->test) __builtin_prefetch(next->testSubject);
+    Entry& e = *visit_[at];
     if (e.finished || e.stopped || e.running || e.suspendedFrame >= frame) continue;
     if (!e.owner) {
       Finish(e);

@@ -131,6 +131,7 @@ void AnimatorSystem::OnAnimate(float deltaTime, float unscaledDeltaTime) {
   // Animators switched on by a callback during this walk start in the next frame.
   const std::size_t n = animators_.size();
   for (std::size_t i = 0; i < n; ++i) {
+    if (i + 4 < n) animators_[i + 4].Prefetch();  // they lie apart: overlap their misses
     Animator* a = animators_[i].Get();
     if (!a) {
       dirty_ = true;

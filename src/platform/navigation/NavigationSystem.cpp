@@ -55,8 +55,10 @@ void NavigationSystem::OnNavigation(float deltaTime) {
   std::erase_if(agents_, [](const Ref<NavMeshAgent>& r) { return !r; });
   // Agents enabled by another agent's move wait for the next frame.
   stepping_.assign(agents_.begin(), agents_.end());
-  for (const auto& ref : stepping_)
-    if (NavMeshAgent* a = ref.Get(); a && a->isActiveAndEnabled()) a->Step(deltaTime);
+  for (std::size_t i = 0; i < stepping_.size(); ++i) {
+    if (i + 4 < stepping_.size()) stepping_[i + 4].Prefetch();  // they lie apart: overlap their misses
+    if (NavMeshAgent* a = stepping_[i].Get(); a && a->isActiveAndEnabled()) a->Step(deltaTime);
+  }
 }
 
 // ---- NavMeshSurface ----

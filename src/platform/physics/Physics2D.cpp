@@ -79,6 +79,7 @@ void Physics2D::OnFixedStep() {
   triggers_.clear();
   std::size_t kept = 0;
   for (std::size_t i = 0; i < colliders_.size(); ++i) {
+    if (i + 4 < colliders_.size()) colliders_[i + 4].collider.Prefetch();  // they lie apart: overlap their misses
     Entry& e = colliders_[i];
     if (!Live(e.collider, e.serial)) continue;
     if (kept != i) colliders_[kept] = std::move(e);
