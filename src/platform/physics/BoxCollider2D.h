@@ -24,6 +24,7 @@ class BoxCollider2D : public Collider2D {
     float localRotationY;
   };
   mutable std::optional<Made> made_;
+  mutable Shape2D shape_;
 };
 
 }  // namespace hotel

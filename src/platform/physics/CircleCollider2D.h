@@ -15,6 +15,7 @@ class CircleCollider2D : public Collider2D {
   mutable Vec2 madeCenter_;
   mutable float madeRadius_ = 0;
   mutable bool made_ = false;
+  mutable Shape2D shape_;
 };
 
 }  // namespace hotel

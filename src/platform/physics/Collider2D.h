@@ -52,10 +52,10 @@ class Collider2D : public Component {
   float TransformLength(float local) const;
   static float Length(const Placement& at, float local);
 
-  // Where CurrentShape builds its shape, so that a step reuses the memory, and a count
-  // that changes whenever the shape does (the step keeps results of unchanged pairs).
+  // A count that changes whenever the shape does (the step keeps results of unchanged
+  // pairs). Each kind keeps the shape it builds (reusing its memory) after what it was
+  // made from, so that a step's reads of a collider fall in its first two cache lines.
   mutable std::uint64_t shapeVersion_ = 0;
-  mutable Shape2D shape_;
   // Bit for bit, so that a kept shape is exactly the one that would be made.
   template <class T>
   static bool SameBits(const T& a, const T& b) {

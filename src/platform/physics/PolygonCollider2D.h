@@ -15,6 +15,7 @@ class PolygonCollider2D : public Collider2D {
 
  private:
   mutable std::vector<Vec2> world_;  // scratch for outlines too long to sit in the shape
+  mutable Shape2D shape_;
 };
 
 }  // namespace hotel
