@@ -44,8 +44,8 @@ void Animator::Start(const std::string& name, bool loop) {
   current_.length = s ? StateLength(name) : 0.f;
   current_.loop = loop;
   current_.next = s ? s->next : std::string();
-  playing_ = !name.empty();
   ++playSerial_;
+  SetPlaying(!name.empty());
   if (!isActiveAndEnabled()) playedWhileOff_ = true;
 }
 
@@ -74,7 +74,7 @@ void Animator::Advance(float gameDelta, float realDelta) {
     const double leftover = std::max(0.0, current_.time - current_.length);
     current_.time = current_.length;
     current_.finished = true;
-    playing_ = false;
+    SetPlaying(false);
     const std::string state = current_.name;
     const std::string next = current_.next;
     const std::uint64_t serial = playSerial_;
@@ -107,18 +107,28 @@ AnimatorSystem* AnimatorSystem::Of(Engine& engine) {
 }
 
 void AnimatorSystem::Add(Animator* animator) {
-  for (auto& a : animators_)
+  for (auto& a : animators_) {
     if (a.Get() == animator) return;
+    // The walk does not look at animators standing still: one freed without being
+    // switched off is noticed here.
+    if (!a) dirty_ = true;
+  }
   // Clock faces and effects come and go all level long: room enough up front that
   // enabling one never grows the list mid-play.
-  if (animators_.capacity() < 512) animators_.reserve(512);
+  if (animators_.capacity() < 512) {
+    animators_.reserve(512);
+    moving_.reserve(512);
+  }
+  animator->systemPlace_ = static_cast<std::uint32_t>(animators_.size());
   animators_.emplace_back(animator);
+  moving_.push_back(animator->playing_ && !animator->paused_);
 }
 
 void AnimatorSystem::Remove(Animator* animator) {
-  for (auto& a : animators_)
-    if (a.Get() == animator) {
-      a.Reset();
+  for (std::size_t i = 0; i < animators_.size(); ++i)
+    if (animators_[i].Get() == animator) {
+      animators_[i].Reset();
+      moving_[i] = 0;
       dirty_ = true;
     }
 }
@@ -131,7 +141,7 @@ void AnimatorSystem::OnAnimate(float deltaTime, float unscaledDeltaTime) {
   // Animators switched on by a callback during this walk start in the next frame.
   const std::size_t n = animators_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    if (i + 4 < n) animators_[i + 4].Prefetch();  // they lie apart: overlap their misses
+    if (!moving_[i]) continue;
     Animator* a = animators_[i].Get();
     if (!a) {
       dirty_ = true;
@@ -140,9 +150,32 @@ void AnimatorSystem::OnAnimate(float deltaTime, float unscaledDeltaTime) {
     if (a->isActiveAndEnabled()) a->Advance(deltaTime, unscaledDeltaTime);
   }
   if (dirty_) {
-    std::erase_if(animators_, [](const Ref<Animator>& a) { return !a; });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < animators_.size(); ++i)
+      if (animators_[i]) {
+        animators_[kept] = animators_[i];
+        moving_[kept++] = moving_[i];
+      }
+    animators_.resize(kept);
+    moving_.resize(kept);
     dirty_ = false;
   }
+}
+
+void AnimatorSystem::Moved(Animator& animator) {
+  std::uint32_t at = animator.systemPlace_;
+  if (at >= animators_.size() || animators_[at].Get() != &animator) {
+    const auto it = std::find_if(animators_.begin(), animators_.end(), [&](const Ref<Animator>& a) { return a.Get() == &animator; });
+    if (it == animators_.end()) return;
+    at = static_cast<std::uint32_t>(it - animators_.begin());
+    animator.systemPlace_ = at;
+  }
+  moving_[at] = animator.playing_ && !animator.paused_;
+}
+
+void Animator::TellSystem() {
+  if (!Engine::HasCurrent()) return;
+  if (auto* s = Engine::Current().GetSystem<AnimatorSystem>()) s->Moved(*this);
 }
 
 }  // namespace hotel

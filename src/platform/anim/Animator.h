@@ -60,8 +60,11 @@ class Animator : public Component {
   // which carries on. An undeclared name plays as a state of length 0 (logged once).
   void Play(const std::string& name);
   // Stops advancing; the current frame stays.
-  void Stop() { playing_ = false; }
-  void SetPaused(bool paused) { paused_ = paused; }
+  void Stop() { SetPlaying(false); }
+  void SetPaused(bool paused) {
+    paused_ = paused;
+    TellSystem();
+  }
   bool IsPaused() const { return paused_; }
 
   const std::string& CurrentStateName() const { return current_.name; }
@@ -103,6 +106,14 @@ class Animator : public Component {
   std::uint64_t playSerial_ = 0;  // changes with every Start, to see plays made by callbacks
 
  private:
+  friend class AnimatorSystem;
+  void SetPlaying(bool playing) {
+    playing_ = playing;
+    TellSystem();
+  }
+  // The system walks only the animators that move (playing, not paused): told at every change.
+  void TellSystem();
+  std::uint32_t systemPlace_ = 0;  // where the system last had it: a hint, checked before use
   bool playedWhileOff_ = false;
   std::map<std::string, bool, std::less<>> bools_;
   std::set<std::string, std::less<>> warned_;
@@ -118,9 +129,14 @@ class AnimatorSystem : public EngineSystem {
   void Add(Animator* animator);
   void Remove(Animator* animator);
   std::size_t Count() const;
+  // The animator started, stopped, paused or resumed.
+  void Moved(Animator& animator);
 
  private:
   std::vector<Ref<Animator>> animators_;
+  // Of animators_, alike: playing and not paused. The walk reads these bytes and skips
+  // the animators that stand still without touching them.
+  std::vector<std::uint8_t> moving_;
   bool dirty_ = false;
 };
 

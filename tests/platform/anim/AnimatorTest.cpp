@@ -203,6 +203,39 @@ TEST_F(Animators, ListenersBoundToAnOwnerGoWithIt) {
   EXPECT_EQ(calls, 1);
 }
 
+// The system passes over animators that stand still; one set moving during the walk
+// (by another's callback) still moves in that frame when it comes later in the walk, as
+// it did when every animator was stepped.
+TEST_F(Animators, AnAnimatorSetMovingMidWalkMovesThisFrameOnlyWhenItComesLater) {
+  Animator* early = MakeAnimator("early");
+  Animator* first = MakeAnimator("first");
+  Animator* late = MakeAnimator("late");
+  Frames(1);
+  first->onStateComplete.Add([&](const std::string&) {
+    early->Play("Appear");
+    late->Play("Appear");
+  });
+  first->Play("Appear");
+  Frames(15);
+  ASSERT_FALSE(first->IsPlaying());
+  EXPECT_EQ(early->StateTime(), 0.f) << "walked past before it was played";
+  EXPECT_NEAR(late->StateTime(), 1.f / 60, 1e-6f) << "played before the walk reached it";
+
+  // Paused, stopped and played again: each change is seen by the next frame's walk.
+  late->SetPaused(true);
+  Frames(3);
+  EXPECT_NEAR(late->StateTime(), 1.f / 60, 1e-6f);
+  late->SetPaused(false);
+  Frames(3);
+  EXPECT_NEAR(late->StateTime(), 4.f / 60, 1e-6f);
+  late->Stop();
+  Frames(3);
+  EXPECT_NEAR(late->StateTime(), 4.f / 60, 1e-6f);
+  late->Play("Idle");
+  Frames(2);
+  EXPECT_NEAR(late->StateTime(), 2.f / 60, 1e-6f);
+}
+
 TEST_F(Animators, DestroyedAnimatorsLeaveTheSystem) {
   Animator* a = MakeAnimator();
   a->Play("Idle");
