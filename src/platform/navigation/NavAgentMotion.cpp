@@ -31,9 +31,11 @@ bool NavAgentMotion::SetDestination(Vec2 target) {
   if (!mesh_ || !Finite(target)) return false;
   // Into the spare list, whose memory a steady walk reuses; the old path stays on failure.
   if (!mesh_->FindPath(position_, target, &spare_)) return false;
+  if (spare_.empty()) return false;  // a path has at least its end
   std::swap(corners_, spare_);
   next_ = 0;
   hasDestination_ = true;
+  destination_ = corners_.back();
   return true;
 }
 

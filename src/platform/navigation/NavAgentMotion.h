@@ -53,7 +53,7 @@ class NavAgentMotion {
   // The corner being walked to; the position itself when no corner is left.
   Vec2 NextCorner() const;
   // Where the current walk ends; the position itself when there is no destination.
-  Vec2 Destination() const { return hasDestination_ ? corners_.back() : position_; }
+  Vec2 Destination() const { return hasDestination_ ? destination_ : position_; }
   bool HasDestination() const { return hasDestination_; }
   // Length of the rest of the path; 0 without a destination.
   float RemainingDistance() const;
@@ -66,11 +66,14 @@ class NavAgentMotion {
   float StopAt() const;
   void Advance(float distance);
 
-  const NavMesh* mesh_;
-  Vec2 position_;
+  // What a standing agent's frame reads (whether it walks, where to, how far along)
+  // comes before the lists, and the end of the walk is kept apart from the corners.
   bool hasDestination_ = false;
-  std::vector<Vec2> corners_;
+  Vec2 position_;
+  Vec2 destination_;  // the last corner, while hasDestination_
   size_t next_ = 0;
+  const NavMesh* mesh_;
+  std::vector<Vec2> corners_;
   std::vector<Vec2> spare_;  // the next path is planned here
 };
 
